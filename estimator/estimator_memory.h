@@ -1,0 +1,8 @@
+#pragma once
+
+// What the estimator keeps from one run to the next within one program start: its stopping
+// threshold. A run with use_tolerance copies its tolerance here; a later run without it uses the
+// value in force and never goes back to the default.
+struct EstimatorMemory {
+  double convergence_threshold = 0.0005;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "data/expression_data.h"
+
+// The five error parameters, one-based: entry 0 exists and is never used. The order is the same
+// in memory, in the model file, in the evolution file and in every minimization.
+using ErrorModel = std::array<double, 6>;
+enum ErrorParameter : int {
+  kSigmaEpsX = 1,
+  kSigmaEpsY = 2,
+  kRhoEps = 3,
+  kSigmaDelX = 4,
+  kSigmaDelY = 5,
+};
+
+// The values of the last evaluation: the parameters, their squares and the covariance matrix of
+// the gene in hand. Every evaluation rewrites them; nothing outside the likelihoods reads them.
+struct ModelScratch {
+  double sigma_eps_x = 0, sigma_eps_y = 0, rho_eps = 0, sigma_del_x = 0, sigma_del_y = 0;
+  double rho_del = 0;  // held at zero in every evaluation
+  double sigma_eps_x_sq = 0, sigma_eps_y_sq = 0, sigma_del_x_sq = 0, sigma_del_y_sq = 0;
+  double var_x = 0, var_y = 0, cov_xy = 0, det = 0;
+  double inv_xx = 0, inv_xy = 0, inv_yy = 0;
+};
+
+// The fitting state that the likelihoods read: the data set, one current mean per gene and
+// channel (single precision), the gene of the per-gene objectives and the error model they use.
+// One workspace belongs to one engine run; the likelihoods are not re-entrant on a workspace.
+struct FitWorkspace {
+  ExpressionData* data = nullptr;
+  std::vector<float> mu_x;
+  std::vector<float> mu_y;
+  int current_gene = 0;
+  ErrorModel model{};
+  ModelScratch scratch;
+};

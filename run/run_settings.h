@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+// Every file name and option of one run, with the defaults of a fresh program start. The front
+// end fills it; a run works on a copy taken when it starts. Nothing here is ever saved.
+struct RunSettings {
+  std::string data_file;
+  std::string data_base_name;  // data_file without its extension and the dot before it
+  std::string model_file;
+  std::string output_file;
+
+  bool run_orlo = true;
+  bool run_duk = true;
+
+  bool write_evolution = false;
+  bool use_tolerance = false;
+  double tolerance = 0.0005;
+  bool use_initial_parameters = false;
+  std::string initial_parameters_file;
+  bool orlo_verbose = false;
+
+  bool duk_verbose = false;
+  bool use_alternative_file = false;
+  std::string alternative_file;
+};
