@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// The naming rules of the main window, as plain functions of texts so that the desktop and the
+// command-line front ends share them.
+
+// The proposed model name for a base name: empty for an empty base, else base + ".mod", with
+// "file2" appended when that equals the data file name exactly (a data file x.mod gives
+// x.modfile2; the comparison is byte for byte and case-sensitive).
+std::string propose_model_file(const std::string& base, const std::string& data_file);
+// The same with ".sig" for the significance output.
+std::string propose_output_file(const std::string& base, const std::string& data_file);
+
+// The extension of a path: the part after the last dot of the file name (not of the folder
+// part), empty when the name has none.
+std::string file_extension(const std::string& path);
+// The path without its extension and the dot before it; the whole path when there is none.
+std::string base_name_of(const std::string& path);
+
+// Execute is usable when all three names are non-empty.
+bool execute_enabled(const std::string& data_file, const std::string& model_file,
+                     const std::string& output_file);
