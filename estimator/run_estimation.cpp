@@ -1,8 +1,336 @@
 #include "estimator/run_estimation.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "data/read_expression_data.h"
+#include "estimator/evolution_file.h"
+#include "estimator/model_file.h"
+#include "estimator/orlo_debug_file.h"
+#include "estimator/residual_form.h"
+#include "estimator/run_timer.h"
+#include "estimator/tolerance_schedule.h"
+#include "model/error_model_nll.h"
+#include "model/gene_mean_nll.h"
+#include "numeric/frprmn.h"
+#include "numeric/numeric_fatal.h"
+#include "run/atomic_output_file.h"
+#include "run/file_ptr.h"
 #include "run/status_reporter.h"
 
-// Placeholder until the estimation driver lands.
-void run_estimation(StatusReporter& reporter, const EstimationRequest&, EstimatorMemory&) {
-  reporter.report_failure("ORLO is not built yet\r\n");
+namespace {
+
+constexpr int kMaxMasterIterations = 250;
+constexpr int kMinLastIteration = 5;  // convergence counts only once J > 5: at least 7 iterations
+constexpr int kEpsilonDeltaCycles = 10;
+constexpr double kFinalTolerance = 1e-10;
+constexpr ErrorModel kBuiltInModel = {0.0, 0.3, 0.3, 0.9, 60.0, 60.0};
+
+std::string format(const char* pattern, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, pattern, value);
+  return text;
+}
+
+std::string format(const char* pattern, int value) {
+  char text[64];
+  std::snprintf(text, sizeof text, pattern, value);
+  return text;
+}
+
+// One ORLO run: the files it holds open, the data, the fitting state and the working vectors.
+class EstimationRun {
+ public:
+  EstimationRun(StatusReporter& reporter, const EstimationRequest& request,
+                EstimatorMemory& memory)
+      : reporter_(reporter), request_(request), memory_(memory) {}
+
+  void execute();
+
+ private:
+  enum class Outcome { close, skip_closing };
+
+  Outcome set_up_and_fit();
+  bool open_files();
+  void set_initial_means();
+  void master_iteration(int J);
+  void fit_gene_means(double ftol);
+  void finish(int iterations_done);
+  void close();
+
+  double objective(const double* v) { return error_model_nll(ws_, v); }
+  void minimize_parameters(double ftol, int& iterations, double& value,
+                           void (*gradient)(FitWorkspace&, const double*, double*));
+
+  StatusReporter& reporter_;
+  const EstimationRequest& request_;
+  EstimatorMemory& memory_;
+  RunTimer timer_;
+
+  FilePtr data_file_;
+  FilePtr initial_file_;
+  AtomicOutputFile model_file_;
+  FilePtr evolution_stream_;
+  FilePtr debug_stream_;
+  EvolutionFile evolution_;
+  OrloDebugFile debug_;
+
+  ExpressionData data_;
+  FitWorkspace ws_;
+  LineSearchState line_search_;
+  double beta_[6] = {};
+  double beta_previous_[6] = {};
+};
+
+void EstimationRun::execute() {
+  if (set_up_and_fit() == Outcome::close) close();
+}
+
+bool EstimationRun::open_files() {
+  const EstimationRequest& r = request_;
+  if (!r.data_path || !r.model_path || (r.use_initial_parameters && !r.initial_parameters_file)) {
+    reporter_.report_failure(kCommandLineErrorMessage);
+    return false;
+  }
+  data_file_ = open_file(*r.data_path, "r");
+  if (!data_file_) {
+    reporter_.report_failure(kInputFileNullMessage);
+    return false;
+  }
+  if (r.use_initial_parameters) {
+    initial_file_ = open_file(*r.initial_parameters_file, "r");
+    if (!initial_file_) {
+      reporter_.report_failure(kInputModelFileNullMessage);
+      return false;
+    }
+  }
+  // The model goes to a temporary file that replaces the old model only when complete, so a
+  // failed or aborted run keeps the previous model, and an initial-parameters file that is also
+  // the model path is still there to be read.
+  if (!model_file_.open(*r.model_path)) {
+    reporter_.report_failure(kOutputModelFileNullMessage);
+    return false;
+  }
+  if (r.write_evolution) {
+    evolution_stream_ = open_file(*r.data_path + ".evolution", "w");
+    if (!evolution_stream_) {
+      reporter_.append_verbose("Warning: cannot create " + *r.data_path + ".evolution\r\n");
+    }
+    evolution_ = EvolutionFile(evolution_stream_.get());
+    evolution_.write_header();
+    if (reporter_.stop_requested()) return false;
+  }
+  if (r.orlo_verbose) {
+    debug_stream_ = open_file(*r.data_path + ".ORLOdebug", "w");
+    if (!debug_stream_) {
+      reporter_.report_failure(kDebugFileOpenMessage);
+      return false;
+    }
+    debug_ = OrloDebugFile(debug_stream_.get());
+    debug_.write_title();
+  }
+  return true;
+}
+
+EstimationRun::Outcome EstimationRun::set_up_and_fit() {
+  reporter_.set_status("Beginning ORLO...\r\n");
+  if (request_.use_tolerance) memory_.convergence_threshold = request_.tolerance;
+  reporter_.set_status("rho_delta forced to zero, ");
+  reporter_.set_status("non-negative mus only.\n ");
+  timer_.start();
+
+  if (!open_files()) return Outcome::close;
+
+  reporter_.set_status("Reading expression data from " + *request_.data_path);
+  read_expression_data(reporter_, data_file_.get(), data_);
+  if (reporter_.stop_requested()) return Outcome::close;
+  // With no genes there is nothing to fit and no model worth writing.
+  if (data_.gene_count == 0) {
+    reporter_.report_failure(kNoGenesMessage);
+    return Outcome::close;
+  }
+
+  ws_.data = &data_;
+  ws_.mu_x.assign(data_.gene_count, 0.0f);
+  ws_.mu_y.assign(data_.gene_count, 0.0f);
+  ws_.model = ErrorModel{};
+  if (request_.use_initial_parameters) {
+    reporter_.set_status("Reading input model (initial guess) file " +
+                         *request_.initial_parameters_file);
+    read_model_file(initial_file_.get(), ws_);
+    // A stop noticed here ends the run without the closing report.
+    if (reporter_.stop_requested()) return Outcome::skip_closing;
+  } else {
+    ws_.model = kBuiltInModel;
+  }
+  set_initial_means();
+  std::copy(ws_.model.begin(), ws_.model.end(), beta_);
+
+  evolution_.begin_row(0, beta_);
+  if (!request_.orlo_verbose) reporter_.set_status("Iterations in progress...");
+
+  int J = 0;
+  bool converged = false;
+  while (J < kMaxMasterIterations) {
+    if (reporter_.stop_requested()) {
+      reporter_.report_failure(kEarlyTerminationMessage);
+      return Outcome::close;
+    }
+    reporter_.set_status(format("ORLO Iteration number %d...", J));
+    reporter_.step_progress();
+    debug_.begin_master_iteration(J);
+    std::copy(beta_, beta_ + 6, beta_previous_);
+    // Evaluated on raw values, like the objective it is compared with after the iteration.
+    const double starting_objective = objective(beta_);
+    master_iteration(J);
+
+    double change = std::abs(objective(beta_) - starting_objective);
+    for (int k = 1; k <= 5; ++k) change = std::max(change, std::abs(beta_[k] - beta_previous_[k]));
+    if (change < memory_.convergence_threshold && J > kMinLastIteration) {
+      converged = true;
+      break;
+    }
+    ++J;
+  }
+  finish(converged ? J + 1 : kMaxMasterIterations);
+  return Outcome::close;
+}
+
+void EstimationRun::set_initial_means() {
+  const int last = data_.gene_count - 1;
+  // Means from an initial-parameters file are kept; otherwise start from the replicate averages.
+  if (ws_.mu_x[0] != 0.0f || ws_.mu_y[0] != 0.0f || ws_.mu_x[last] != 0.0f ||
+      ws_.mu_y[last] != 0.0f) {
+    return;
+  }
+  for (int i = 0; i < data_.gene_count; ++i) {
+    const float* x = data_.x_values(i);
+    const float* y = data_.y_values(i);
+    for (int j = 0; j < data_.replicate_count[i]; ++j) {
+      ws_.mu_x[i] += x[j];  // accumulated in single precision on purpose
+      ws_.mu_y[i] += y[j];
+    }
+    ws_.mu_x[i] /= data_.replicate_count[i];
+    ws_.mu_y[i] /= data_.replicate_count[i];
+  }
+}
+
+void EstimationRun::minimize_parameters(double ftol, int& iterations, double& value,
+                                        void (*gradient)(FitWorkspace&, const double*, double*)) {
+  auto f = [this](double* v) { return error_model_nll(ws_, v); };
+  auto df = [this, gradient](double* v, double* g) { gradient(ws_, v, g); };
+  frprmn(line_search_, beta_, 5, ftol, iterations, value, f, df);
+}
+
+void EstimationRun::master_iteration(int J) {
+  const double tolerance = scheduled_tolerance(J);
+  line_search_.LINMIN_TOL = static_cast<float>(tolerance);
+  const double FTOL = tolerance;
+  debug_.tolerances(line_search_.LINMIN_TOL, FTOL);
+
+  to_residual_form(ws_);
+  if (evolution_.enabled() || debug_.enabled()) {
+    const double residual_objective = objective(beta_);
+    evolution_.end_row(residual_objective);
+    debug_.starting_objective(J, residual_objective);
+  }
+
+  int iterations = 0;
+  double value = 0.0;
+  for (int k = 0; k < kEpsilonDeltaCycles; ++k) {
+    debug_.begin_epsilon(k);
+    minimize_parameters(FTOL, iterations, value, gradient_eps);
+    debug_.end_epsilon(iterations, beta_, value);
+    debug_.begin_delta(k);
+    minimize_parameters(FTOL, iterations, value, gradient_del);
+    debug_.end_delta(iterations, beta_, value);
+    std::copy(beta_ + 1, beta_ + 6, ws_.model.begin() + 1);
+  }
+
+  debug_.begin_epsilon_delta();
+  line_search_.LINMIN_TOL = static_cast<float>(kFinalTolerance);
+  minimize_parameters(kFinalTolerance, iterations, value, gradient_eps_del);
+  debug_.end_epsilon_delta(iterations, beta_, value);
+  std::copy(beta_ + 1, beta_ + 6, ws_.model.begin() + 1);
+
+  debug_.begin_mu_optimization();
+  to_raw_form(ws_);
+  fit_gene_means(FTOL);
+
+  // Only the products sigma_eps_x * rho_eps and sigma_eps_y * rho_eps enter the likelihood, so
+  // the standard deviations are made non-negative with rho_eps following their sign.
+  if (beta_[kSigmaEpsX] < 0) {
+    beta_[kSigmaEpsX] = -beta_[kSigmaEpsX];
+    beta_[kRhoEps] = -beta_[kRhoEps];
+  }
+  if (beta_[kSigmaEpsY] < 0) {
+    beta_[kSigmaEpsY] = -beta_[kSigmaEpsY];
+    beta_[kRhoEps] = -beta_[kRhoEps];
+  }
+  evolution_.begin_row(J + 1, beta_);
+  debug_.beta_after_iteration(J, beta_);
+}
+
+void EstimationRun::fit_gene_means(double ftol) {
+  // Each gene's fit reads only that gene's replicates and the model, and its new means are in
+  // place before the next gene is fitted.
+  auto f = [this](double* m) { return gene_mean_nll(ws_, m); };
+  auto df = [this](double* m, double* g) { gene_mean_gradient(ws_, m, g); };
+  for (int i = 0; i < data_.gene_count; ++i) {
+    debug_.begin_gene(data_.data_line_of_gene[i]);
+    double gene_means[3] = {0.0, ws_.mu_x[i], ws_.mu_y[i]};
+    ws_.current_gene = i;
+    int iterations = 0;
+    double value = 0.0;
+    frprmn(line_search_, gene_means, 2, ftol, iterations, value, f, df);
+    ws_.mu_x[i] = static_cast<float>(std::abs(gene_means[1]));
+    ws_.mu_y[i] = static_cast<float>(std::abs(gene_means[2]));
+  }
+}
+
+void EstimationRun::finish(int iterations_done) {
+  to_residual_form(ws_);
+  const std::string completed = format("Optimization completed in %d", iterations_done) +
+                                " iterations.\r\n";
+  reporter_.set_status(completed);
+  reporter_.append_verbose(completed);
+  if (iterations_done == kMaxMasterIterations) {
+    reporter_.set_status("Warning: This is the maximum of number of allowed iterations\n");
+  }
+  const double final_objective = error_model_nll(ws_, ws_.model.data());
+  const std::string final_text = format("Final objective value %f", final_objective) + "\r\n";
+  reporter_.set_status(final_text);
+  reporter_.append_verbose(final_text);
+  evolution_.end_last_row(final_objective);
+
+  write_model_file(model_file_.stream(), beta_);
+  if (!model_file_.commit()) {
+    reporter_.report_failure("Error: could not write the model file " + *request_.model_path +
+                             "\r\n");
+  }
+}
+
+void EstimationRun::close() {
+  data_file_.reset();
+  model_file_.abandon();
+  initial_file_.reset();
+  evolution_stream_.reset();
+  debug_stream_.reset();
+  reporter_.append_verbose(format("Total elapsed time was : %.1f", timer_.lap()) + "\r\n");
+  reporter_.show_verbose();
+}
+
+}  // namespace
+
+void run_estimation(StatusReporter& reporter, const EstimationRequest& request,
+                    EstimatorMemory& memory) {
+  EstimationRun run(reporter, request, memory);
+  try {
+    run.execute();
+  } catch (const NumericFatal& fatal) {
+    // A numerical dead end ends this run; the files close and the old model stays in place.
+    reporter.report_numeric_fatal(fatal);
+  }
 }

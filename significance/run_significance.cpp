@@ -1,10 +1,195 @@
 #include "significance/run_significance.h"
 
-#include "run/status_reporter.h"
+#include <cmath>
+#include <cstdio>
+#include <vector>
 
-// Placeholder until the significance driver lands.
-void run_significance(StatusReporter& reporter, const std::string&, const std::string&,
-                      const std::string&, bool) {
+#include "data/read_expression_data.h"
+#include "estimator/model_file.h"
+#include "model/gene_mean_nll.h"
+#include "numeric/bracket_minimum.h"
+#include "numeric/brent.h"
+#include "numeric/frprmn.h"
+#include "numeric/numeric_fatal.h"
+#include "run/atomic_output_file.h"
+#include "run/file_ptr.h"
+#include "run/status_reporter.h"
+#include "significance/significance_output.h"
+
+namespace {
+
+constexpr float kLinminTol = 1e-10f;
+constexpr double kFtol = 1e-10;
+
+struct CommonMeanFit {
+  double numerator;  // minimum of the common-mean negative log-likelihood
+  double mu;         // where it lies, made non-negative
+};
+
+struct FreeMeansFit {
+  double denominator;  // minimum of the two-mean negative log-likelihood
+  double mu[3];        // one-based: mu[1] channel X, mu[2] channel Y, non-negative
+};
+
+// One DUK run: its streams, the data, the fitting state and one statistic per gene.
+class SignificanceRun {
+ public:
+  SignificanceRun(StatusReporter& reporter, std::FILE* debug) : reporter_(reporter), debug_(debug) {}
+
+  void fit_all_genes();
+  ExpressionData& data() { return data_; }
+  FitWorkspace& workspace() { return ws_; }
+  const std::vector<double>& lambda_values() const { return lambda_values_; }
+
+ private:
+  void fit_gene(int i);
+  CommonMeanFit fit_common_mean(double a, double b);
+  FreeMeansFit fit_free_means(double start_x, double start_y);
+  template <class... Args>
+  void trace(const char* pattern, Args... args) {
+    if (debug_ != nullptr) std::fprintf(debug_, pattern, args...);
+  }
+
+  StatusReporter& reporter_;
+  std::FILE* debug_;
+  ExpressionData data_;
+  FitWorkspace ws_;
+  LineSearchState line_search_;
+  std::vector<double> lambda_values_;
+};
+
+void SignificanceRun::fit_all_genes() {
+  const int G = data_.gene_count;
+  lambda_values_.assign(G, 0.0);
+  ws_.data = &data_;
+  ws_.mu_x.assign(G, 0.0f);
+  ws_.mu_y.assign(G, 0.0f);
+  for (int i = 0; i < G; ++i) {
+    const float* x = data_.x_values(i);
+    const float* y = data_.y_values(i);
+    for (int j = 0; j < data_.replicate_count[i]; ++j) {
+      ws_.mu_x[i] += x[j];  // summed in single precision on purpose
+      ws_.mu_y[i] += y[j];
+    }
+    ws_.mu_x[i] /= data_.replicate_count[i];
+    ws_.mu_y[i] /= data_.replicate_count[i];
+  }
+  for (int i = 0; i < G; ++i) fit_gene(i);
+}
+
+CommonMeanFit SignificanceRun::fit_common_mean(double a, double b) {
+  line_search_.LINMIN_TOL = kLinminTol;
+  auto f = [this](double t) { return common_mean_nll(ws_, t); };
+  double c = 0.0, fa = 0.0, fb = 0.0, fc = 0.0;
+  bracket_minimum(a, b, c, fa, fb, fc, f);
+  CommonMeanFit fit{};
+  fit.numerator = brent(a, b, c, f, static_cast<double>(line_search_.LINMIN_TOL), fit.mu);
+  fit.mu = std::abs(fit.mu);
+  return fit;
+}
+
+FreeMeansFit SignificanceRun::fit_free_means(double start_x, double start_y) {
+  FreeMeansFit fit{0.0, {0.0, start_x, start_y}};
+  trace("mu_vec before minimization %f %f\n", fit.mu[1], fit.mu[2]);
+  line_search_.LINMIN_TOL = kLinminTol;
+  auto f = [this](double* m) { return gene_mean_nll(ws_, m); };
+  auto df = [this](double* m, double* g) { gene_mean_gradient(ws_, m, g); };
+  int iterations = 0;
+  frprmn(line_search_, fit.mu, 2, kFtol, iterations, fit.denominator, f, df);
+  fit.mu[1] = std::abs(fit.mu[1]);
+  fit.mu[2] = std::abs(fit.mu[2]);
+  trace("mu_vec after minimization  %f %f\n", fit.mu[1], fit.mu[2]);
+  trace("denominator %f\n", fit.denominator);
+  return fit;
+}
+
+void SignificanceRun::fit_gene(int i) {
+  ws_.current_gene = i;
+  trace("++++++gene %d (%s,%s)+++++++\n", data_.data_line_of_gene[i], data_.name_1[i].c_str(),
+        data_.name_2[i].c_str());
+
+  // Common mean, bracketed between the replicate means.
+  const CommonMeanFit common_a = fit_common_mean(ws_.mu_x[i], ws_.mu_y[i]);
+  trace("constrained mu %f, numerator %f", common_a.mu, common_a.numerator);
+
+  // Two free means, from the replicate means and from the common mean; a tie keeps the first.
+  const FreeMeansFit free_a = fit_free_means(ws_.mu_x[i], ws_.mu_y[i]);
+  const FreeMeansFit free_b = fit_free_means(common_a.mu, common_a.mu);
+  FreeMeansFit chosen = free_a.denominator > free_b.denominator ? free_b : free_a;
+  const double denominator = gene_mean_nll(ws_, chosen.mu);
+  ws_.mu_x[i] = static_cast<float>(chosen.mu[1]);
+  ws_.mu_y[i] = static_cast<float>(chosen.mu[2]);
+
+  // Common mean again, bracketed between the fitted means; a tie takes this second fit.
+  const CommonMeanFit common_b = fit_common_mean(ws_.mu_x[i], ws_.mu_y[i]);
+  trace("constrained mu %f, numerator %f\n", common_b.mu, common_b.numerator);
+  const CommonMeanFit common = common_b.numerator <= common_a.numerator ? common_b : common_a;
+  trace("Final constrained mu %f , numerator %f\n", common.mu, common.numerator);
+
+  // The likelihood-ratio statistic, reported as computed: a strongly changed gene has a large
+  // lambda. Only a value below zero, from rounding, is set to 0.
+  double lambda = (common.numerator - denominator) * 2;
+  if (lambda < 0) lambda = 0;
+  lambda_values_[i] = lambda;
+}
+
+void run_duk(StatusReporter& reporter, const std::string& input_file,
+             const std::string& model_file, const std::string& output_file, bool duk_verbose) {
+  reporter.set_status("rho_delta forced to zero, ");
+  reporter.set_status("non-negative mus only.\n ");
+
+  // All three opens are tried, so that every bad name is reported at once.
+  FilePtr input = open_file(input_file, "r");
+  if (!input) reporter.report_failure(kDukBadInputFileMessage);
+  FilePtr model = open_file(model_file, "r");
+  if (!model) reporter.report_failure(kDukBadModelFileMessage);
+  // The output replaces the previous file only when it is complete.
+  AtomicOutputFile output;
+  if (!output.open(output_file)) reporter.report_failure(kDukBadOutputFileMessage);
   if (reporter.stop_requested()) return;
-  reporter.report_failure("DUK is not built yet\r\n");
+
+  FilePtr debug;
+  if (duk_verbose) {
+    debug = open_file(input_file + ".DUKdebug", "w");
+    if (debug) {
+      std::fputs("Verbose output for DUK\r\n", debug.get());
+      std::fflush(debug.get());
+    } else {
+      reporter.append_verbose("Warning: cannot create " + input_file + ".DUKdebug\r\n");
+    }
+  }
+
+  SignificanceRun run(reporter, debug.get());
+  // The model is read before the data, so a per-gene section in it has no genes to apply to.
+  run.workspace().data = &run.data();
+  read_model_file(model.get(), run.workspace());
+  model.reset();
+  if (reporter.stop_requested()) return;
+
+  reporter.set_status("DUK-Reading data file" + input_file);
+  read_expression_data(reporter, input.get(), run.data());
+  if (reporter.stop_requested()) return;
+
+  run.fit_all_genes();
+
+  reporter.set_status("updating files...");
+  write_significance_output(input.get(), output.stream(), run.data(), run.workspace(),
+                            run.lambda_values());
+  if (!output.commit()) {
+    reporter.report_failure("Error: could not write the output file " + output_file + "\r\n");
+  }
+}
+
+}  // namespace
+
+void run_significance(StatusReporter& reporter, const std::string& input_file,
+                      const std::string& model_file, const std::string& output_file,
+                      bool duk_verbose) {
+  // A failed or stopped ORLO leaves the flag set: then DUK touches nothing.
+  if (reporter.stop_requested()) return;
+  try {
+    run_duk(reporter, input_file, model_file, output_file, duk_verbose);
+  } catch (const NumericFatal& fatal) {
+    reporter.report_numeric_fatal(fatal);
+  }
 }
