@@ -51,9 +51,8 @@ void read_model_file(std::FILE* stream, FitWorkspace& ws) {
 
   if (ws.data == nullptr) return;
   // Never write past the means the caller allocated, whatever gene_count says.
-  const std::size_t genes =
-      std::min({static_cast<std::size_t>(std::max(ws.data->gene_count, 0)), ws.mu_x.size(),
-                ws.mu_y.size()});
+  const std::size_t genes = std::min(
+      {static_cast<std::size_t>(std::max(ws.data->gene_count, 0)), ws.mu_x.size(), ws.mu_y.size()});
   for (std::size_t i = 0; i < genes; ++i) {
     float unused = 0.0f;
     float mean_x = 0.0f;

@@ -129,8 +129,8 @@ TEST_F(ModelFileReader, SetsMeansFromASectionIntroducedByTheExactWordGene) {
   for (const std::string& end : line_ends) {
     SCOPED_TRACE(testing::PrintToString(end));
     SetUp();
-    read("titles" + end + "0.1 0.2 0.3 40 50" + end + "objective 1234.5" + end +
-         "gene mu_x mu_y" + end + "0 10.5 11" + end + "1 20 21" + end + "2 30 31.25" + end);
+    read("titles" + end + "0.1 0.2 0.3 40 50" + end + "objective 1234.5" + end + "gene mu_x mu_y" +
+         end + "0 10.5 11" + end + "1 20 21" + end + "2 30 31.25" + end);
     EXPECT_EQ(ws_.model, as_read(0.1, 0.2, 0.3, 40, 50));
     expect_means({10.5f, 20.0f, 30.0f}, {11.0f, 21.0f, 31.25f});
   }
