@@ -2,8 +2,13 @@
 
 #include "model/fit_workspace.h"
 
-// Natural logarithm of 6.2831852, the system's value of 2 pi (not 6.283185307...).
+// The system's value of 2 pi: each replicate adds log(6.2831852) = 1.8378770494, not
+// log(6.283185307...). Kept short on purpose so that fitted values match the system's own.
 inline constexpr double kTwoPi = 6.2831852;
+
+// Common start of every likelihood: copies the one-based v[1..5] into the parameter fields of s,
+// sets rho_del to 0 (no vector carries it) and computes the four squares.
+void load_error_parameters(ModelScratch& s, const double* v);
 
 // Negative log-likelihood of the one-based parameter vector v (entries 1..5, ErrorModel order)
 // over all genes, with rho_del held at 0. Reads the replicate values in residual form (each value
