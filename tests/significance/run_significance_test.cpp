@@ -1,0 +1,141 @@
+#include "significance/run_significance.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run/recording_reporter.h"
+#include "support/simulated_data.h"
+#include "support/test_files.h"
+
+namespace {
+
+constexpr const char* kModel60 =
+    "sig_eps_x sig_eps_y  rho_eps  sig_del_x  sig_del_y\n"
+    "  0.10000   0.10000  0.50000   20.00000   20.00000\n";
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class RunSignificance : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    input_ = dir_.file("exp1.txt");
+    model_ = dir_.file("exp1.mod");
+    output_ = dir_.file("exp1.sig");
+    write_file(model_, kModel60);
+  }
+  TempDir dir_;
+  std::string input_, model_, output_;
+};
+
+TEST_F(RunSignificance, AppendsResultsToEveryDataLineAndMarksLinesWithoutAGene) {
+  write_file(input_,
+             "ID Name X0 Y0 X1 Y1\n"
+             "# a comment before the first gene\n"
+             "g1 a 100 400 110 420\n"
+             "g2 b - - - -\n"
+             "\n"
+             "g3 c 1000 1010 990 1000\n");
+  RecordingReporter reporter;
+  run_significance(reporter, input_, model_, output_, false);
+  ASSERT_FALSE(reporter.stop_requested()) << reporter.verbose_log();
+
+  const auto lines = lines_of(read_file(output_));
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "ID Name X0 Y0 X1 Y1      mu_X       mu_Y       lambda   muRATIO  T");
+  EXPECT_EQ(lines[1], "# a comment before the first gene");
+  EXPECT_EQ(lines[3], "g2 b - - - - - ");
+  EXPECT_EQ(lines[4], "");
+  // Data text, then mu_X, mu_Y (10.2f and a blank each), lambda (12.6f), ratio (10.4f), flag.
+  for (int index : {2, 5}) {
+    SCOPED_TRACE(lines[index]);
+    double mu_x, mu_y, lambda, ratio;
+    char flag;
+    const std::string fields = lines[index].substr(lines[index].size() - 47);
+    ASSERT_EQ(std::sscanf(fields.c_str(), "%lf %lf %lf %lf %c", &mu_x, &mu_y, &lambda, &ratio,
+                          &flag),
+              5);
+    EXPECT_GE(lambda, 0.0);
+  }
+  // The changed gene scores far above the unchanged one.
+  EXPECT_GT(std::stod(lines[2].substr(lines[2].size() - 25, 12)),
+            10 * std::stod(lines[5].substr(lines[5].size() - 25, 12)) + 10);
+}
+
+TEST_F(RunSignificance, ReportsEveryBadFileAndLeavesThePreviousOutputIntact) {
+  write_file(output_, "previous output\n");
+  RecordingReporter reporter;
+  run_significance(reporter, dir_.file("missing.txt"), dir_.file("missing.mod"), output_, false);
+  EXPECT_EQ(reporter.verbose_log(), "DUK- Bad input fileDUK- Bad model file");
+  EXPECT_EQ(read_file(output_), "previous output\n");
+
+  RecordingReporter bad_output;
+  write_file(input_, "ID Name X0 Y0\ng1 a 1 2\n");
+  run_significance(bad_output, input_, model_, dir_.file("no/such/dir.sig"), false);
+  EXPECT_EQ(bad_output.verbose_log(), "DUK- Bad output file");
+}
+
+TEST_F(RunSignificance, DoesNothingWhenTheStopFlagIsAlreadySet) {
+  RecordingReporter reporter;
+  reporter.request_stop();
+  run_significance(reporter, input_, model_, output_, true);
+  EXPECT_EQ(reporter.verbose_log(), "");
+  EXPECT_FALSE(std::filesystem::exists(output_));
+  EXPECT_FALSE(std::filesystem::exists(input_ + ".DUKdebug"));
+}
+
+TEST_F(RunSignificance, BadHeaderEndsTheRunAndKeepsThePreviousOutput) {
+  write_file(input_, "ID Name A0 B0\ng1 a 1 2\n");
+  write_file(output_, "previous output\n");
+  RecordingReporter reporter;
+  run_significance(reporter, input_, model_, output_, false);
+  EXPECT_EQ(reporter.verbose_log(), "Error: No X0 column in data file\r\n");
+  EXPECT_EQ(read_file(output_), "previous output\n");
+}
+
+TEST_F(RunSignificance, DebugTraceIsNamedAfterTheInputFile) {
+  const std::string alternative = dir_.file("other.dat");
+  write_file(alternative, "ID Name X0 Y0\ng1 a 100 120\n");
+  RecordingReporter reporter;
+  run_significance(reporter, alternative, model_, output_, true);
+  ASSERT_FALSE(reporter.stop_requested()) << reporter.verbose_log();
+
+  const std::string trace = read_file(alternative + ".DUKdebug");
+  const std::string start = "Verbose output for DUK\r\n++++++gene 0 (g1,a)+++++++\nconstrained mu ";
+  EXPECT_EQ(trace.rfind(start, 0), 0u) << trace;
+  EXPECT_NE(trace.find("mu_vec before minimization 100.000000 120.000000\n"), std::string::npos);
+  EXPECT_NE(trace.find("mu_vec after minimization  "), std::string::npos);
+  EXPECT_NE(trace.find("\nFinal constrained mu "), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(input_ + ".DUKdebug"));
+}
+
+TEST_F(RunSignificance, DataSetWithoutGenesStillGetsItsOutput) {
+  write_file(input_, "ID Name X0 Y0\ng1 a - 5\n");
+  RecordingReporter reporter;
+  run_significance(reporter, input_, model_, output_, false);
+  EXPECT_EQ(read_file(output_),
+            "ID Name X0 Y0      mu_X       mu_Y       lambda   muRATIO  T\ng1 a - 5 - \n");
+}
+
+TEST_F(RunSignificance, ImpossibleModelEndsTheRunWithTheDeterminantMessageNotTheProcess) {
+  // A correlation of 2 makes the covariance matrix of any large mean indefinite.
+  write_file(model_, "header\n1 1 2 1 1\n");
+  write_file(input_, "ID Name X0 Y0\ng1 a 100 120\n");
+  write_file(output_, "previous output\n");
+  RecordingReporter reporter;
+  run_significance(reporter, input_, model_, output_, false);
+  EXPECT_TRUE(reporter.stop_requested());
+  EXPECT_EQ(reporter.verbose_log(),
+            "Found 1 genes\r\nError: Determinant of correlation matrix is not positive\r\n");
+  EXPECT_EQ(read_file(output_), "previous output\n");
+}
+
+}  // namespace
