@@ -155,10 +155,6 @@ TEST(EndToEnd, SwirlExperimentGetsOneResultPerSpotAndFindsBmp2AndDlx3LowerInSwir
   settings.data_file = shared_data_path("swirl/swirl_bgsub.txt");
   settings.model_file = dir.file("swirl.mod");
   settings.output_file = dir.file("swirl.sig");
-  settings.run_orlo = false;  // ORLO on all 8448 spots takes longer than a test should
-  write_file(settings.model_file,
-             "sig_eps_x sig_eps_y  rho_eps  sig_del_x  sig_del_y\n"
-             "  0.30000   0.30000  0.70000  150.00000  150.00000\n");
   EstimatorMemory memory;
   RecordingReporter reporter;
   run_sequence(reporter, settings, memory);
