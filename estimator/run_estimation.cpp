@@ -14,6 +14,7 @@
 #include "estimator/tolerance_schedule.h"
 #include "model/error_model_nll.h"
 #include "model/gene_mean_nll.h"
+#include "model/replicate_means.h"
 #include "numeric/frprmn.h"
 #include "numeric/numeric_fatal.h"
 #include "run/atomic_output_file.h"
@@ -205,16 +206,7 @@ void EstimationRun::set_initial_means() {
       ws_.mu_y[last] != 0.0f) {
     return;
   }
-  for (int i = 0; i < data_.gene_count; ++i) {
-    const float* x = data_.x_values(i);
-    const float* y = data_.y_values(i);
-    for (int j = 0; j < data_.replicate_count[i]; ++j) {
-      ws_.mu_x[i] += x[j];  // accumulated in single precision on purpose
-      ws_.mu_y[i] += y[j];
-    }
-    ws_.mu_x[i] /= data_.replicate_count[i];
-    ws_.mu_y[i] /= data_.replicate_count[i];
-  }
+  set_replicate_means(ws_);
 }
 
 void EstimationRun::minimize_parameters(double ftol, int& iterations, double& value,

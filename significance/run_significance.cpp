@@ -7,6 +7,7 @@
 #include "data/read_expression_data.h"
 #include "estimator/model_file.h"
 #include "model/gene_mean_nll.h"
+#include "model/replicate_means.h"
 #include "numeric/bracket_minimum.h"
 #include "numeric/brent.h"
 #include "numeric/frprmn.h"
@@ -64,16 +65,7 @@ void SignificanceRun::fit_all_genes() {
   ws_.data = &data_;
   ws_.mu_x.assign(G, 0.0f);
   ws_.mu_y.assign(G, 0.0f);
-  for (int i = 0; i < G; ++i) {
-    const float* x = data_.x_values(i);
-    const float* y = data_.y_values(i);
-    for (int j = 0; j < data_.replicate_count[i]; ++j) {
-      ws_.mu_x[i] += x[j];  // summed in single precision on purpose
-      ws_.mu_y[i] += y[j];
-    }
-    ws_.mu_x[i] /= data_.replicate_count[i];
-    ws_.mu_y[i] /= data_.replicate_count[i];
-  }
+  set_replicate_means(ws_);
   for (int i = 0; i < G; ++i) fit_gene(i);
 }
 
