@@ -1,3 +1,208 @@
 #include "cli/cli_app.h"
 
-int run_cli(int, char**) { return 0; }
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/demo.h"
+#include "cli/help_text.h"
+#include "cli/option_checks.h"
+#include "cli/run_command.h"
+#include "cli/simulate.h"
+
+namespace {
+
+constexpr int kUsageErrorStatus = 2;
+
+// "orlo-duk" or "orlo-duk run": the command whose --help explains the mistake.
+std::string command_path(const CLI::App& app) {
+  std::string path = app.get_name();
+  const auto chosen = app.get_subcommands();
+  if (!chosen.empty()) path += " " + chosen.front()->get_name();
+  return path;
+}
+
+int usage_error(const std::string& command, const std::vector<std::string>& problems) {
+  for (const std::string& problem : problems)
+    std::fprintf(stderr, "%s: %s\n", command.c_str(), problem.c_str());
+  std::fprintf(stderr, "Run '%s --help' for more information.\n", command.c_str());
+  return kUsageErrorStatus;
+}
+
+// An option given as text, so that the command checks its value and names it in the message.
+struct TextOption {
+  std::string text;
+  CLI::Option* option = nullptr;
+  std::optional<std::string> given() const {
+    return option->count() > 0 ? std::optional<std::string>(text) : std::nullopt;
+  }
+};
+
+struct SimulateCommand {
+  std::string out_file;
+  TextOption genes, replicates, de_fraction, params, seed;
+};
+
+// The simulation settings of the flags, or the problems with them.
+std::vector<std::string> simulation_from(const SimulateCommand& command,
+                                         SimulationSettings& settings) {
+  std::vector<std::string> problems;
+  auto whole = [&problems](const TextOption& flag, const char* name, int low, int high,
+                           int& target) {
+    const auto text = flag.given();
+    if (!text) return;
+    const auto value = parse_whole_number(*text);
+    if (!value || *value < low || *value > high) {
+      problems.push_back(std::string(name) + " '" + *text + "' is not a whole number from " +
+                         std::to_string(low) + " to " + std::to_string(high));
+      return;
+    }
+    target = *value;
+  };
+  whole(command.genes, "--genes", 1, kMaxSimulatedGenes, settings.gene_count);
+  whole(command.replicates, "--replicates", 1, kMaxSimulatedReplicates, settings.replicate_count);
+  if (const auto text = command.de_fraction.given()) {
+    const auto value = parse_number(*text);
+    if (!value || *value < 0.0 || *value > 1.0) {
+      problems.push_back("--de-fraction '" + *text + "' is not a number from 0 to 1");
+    } else {
+      settings.de_fraction = *value;
+    }
+  }
+  if (const auto text = command.params.given()) {
+    const auto values = parse_number_list(*text);
+    if (!values || values->size() != 5) {
+      problems.push_back("--params '" + *text +
+                         "' is not five numbers sigma_eps_x,sigma_eps_y,rho_eps,sigma_del_x,"
+                         "sigma_del_y");
+    } else {
+      const std::vector<double>& v = *values;
+      settings.model = {v[0], v[1], v[2], v[3], v[4]};
+      if (v[0] < 0.0 || v[1] < 0.0 || v[3] < 0.0 || v[4] < 0.0 || v[2] < -1.0 || v[2] > 1.0)
+        problems.push_back("--params '" + *text +
+                           "' needs non-negative standard deviations and rho_eps from -1 to 1");
+    }
+  }
+  if (const auto text = command.seed.given()) {
+    const auto value = parse_seed(*text);
+    if (!value) {
+      problems.push_back("--seed '" + *text + "' is not a whole number from 0 to 2^64-1");
+    } else {
+      settings.seed = *value;
+    }
+  }
+  if (command.out_file.empty()) problems.push_back("OUT is empty");
+  return problems;
+}
+
+void add_text_option(CLI::App& app, const std::string& names, TextOption& target,
+                     const std::string& description, const std::string& value_name) {
+  target.option = app.add_option(names, target.text, description)->type_name(value_name);
+}
+
+}  // namespace
+
+int run_cli(int argc, char** argv) {
+  CLI::App app{kProgramDescription, "orlo-duk"};
+  app.set_version_flag("--version", std::string("orlo-duk ") + ORLO_DUK_VERSION,
+                       "Print the version and exit");
+  // At most one command; a missing one is reported after the parse, so that an unknown flag is
+  // named rather than hidden behind "a command is required".
+  app.require_subcommand(0, 1);
+  app.footer(kProgramFooter);
+
+  // orlo-duk run
+  RunCommandOptions run;
+  TextOption model, output, tolerance, initial, alternative;
+  CLI::App* run_app = app.add_subcommand("run", kRunDescription);
+  run_app->footer(kRunFooter);
+  run_app->add_option("DATA", run.data_file, "The expression data file")->required();
+  add_text_option(*run_app, "-m,--model", model,
+                  "Model file (default: DATA's base + .mod)", "MODEL");
+  add_text_option(*run_app, "-o,--output", output,
+                  "DUK's output file (default: DATA's base + .sig)", "OUTPUT");
+  run_app->add_flag("--no-orlo", run.no_orlo, "Skip ORLO; DUK reads an existing MODEL");
+  run_app->add_flag("--no-duk", run.no_duk, "Skip DUK: only fit the error model");
+  run_app->add_flag("--evolution", run.evolution,
+                    "Write DATA.evolution: the parameters per iteration");
+  add_text_option(*run_app, "--tolerance", tolerance,
+                  "Stop ORLO when all changes are below T (0.0005)",
+                  "T");
+  add_text_option(*run_app, "--initial", initial,
+                  "Start ORLO from this model file's parameters",
+                  "FILE");
+  run_app->add_flag("--orlo-verbose", run.orlo_verbose, "Write ORLO's trace to DATA.ORLOdebug");
+  run_app->add_flag("--duk-verbose", run.duk_verbose,
+                    "Write DUK's trace to INPUT.DUKdebug");
+  add_text_option(*run_app, "--alternative", alternative,
+                  "DUK scores FILE instead of DATA", "FILE");
+  run_app->add_flag("-q,--quiet", run.quiet, "Print only failures");
+
+  // orlo-duk simulate
+  SimulateCommand simulate;
+  CLI::App* simulate_app = app.add_subcommand("simulate", kSimulateDescription);
+  simulate_app->footer(kSimulateFooter);
+  simulate_app->add_option("OUT", simulate.out_file, "The data file to write")->required();
+  add_text_option(*simulate_app, "--genes", simulate.genes, "Number of genes (default 2000)", "N");
+  add_text_option(*simulate_app, "--replicates", simulate.replicates,
+                  "Replicate pairs per gene (default 4)", "R");
+  add_text_option(*simulate_app, "--de-fraction", simulate.de_fraction,
+                  "Share of genes whose Y mean differs (default 0.1)", "F");
+  add_text_option(*simulate_app, "--params", simulate.params,
+                  "sigma_eps_x,_y,rho_eps,sigma_del_x,_y (0.15,0.15,0.5,30,30)",
+                  "a,b,c,d,e");
+  add_text_option(*simulate_app, "--seed", simulate.seed, "Seed of the generator (default 1)",
+                  "S");
+
+  // orlo-duk demo
+  std::string demo_folder;
+  bool demo_quiet = false;
+  CLI::App* demo_app = app.add_subcommand("demo", kDemoDescription);
+  demo_app->footer(kDemoFooter);
+  demo_app->add_option("DIR", demo_folder, "Folder for the demo's files");
+  demo_app->add_flag("-q,--quiet", demo_quiet, "Print only failures and the summary");
+
+  // A mistyped command would otherwise reach the parser as a stray argument and be reported
+  // as a missing command.
+  const std::string first_word = argc > 1 ? argv[1] : "";
+  if (!first_word.empty() && first_word[0] != '-' && first_word != "run" &&
+      first_word != "simulate" && first_word != "demo")
+    return usage_error("orlo-duk", {"'" + first_word +
+                                    "' is not a command; the commands are run, simulate and demo"});
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    // --help and --version end the parse with status 0 and print to standard output.
+    if (error.get_exit_code() == 0) return app.exit(error);
+    return usage_error(command_path(app), {error.what()});
+  }
+
+  if (run_app->parsed()) {
+    run.model_file = model.given();
+    run.output_file = output.given();
+    run.tolerance = tolerance.given();
+    run.initial_parameters_file = initial.given();
+    run.alternative_file = alternative.given();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> problems = run_options_problems(run, arguments);
+    if (!problems.empty()) return usage_error("orlo-duk run", problems);
+    return run_with_console(run_settings_from(run), run.quiet);
+  }
+
+  if (simulate_app->parsed()) {
+    SimulationSettings settings;
+    const std::vector<std::string> problems = simulation_from(simulate, settings);
+    if (!problems.empty()) return usage_error("orlo-duk simulate", problems);
+    if (const std::string problem = write_simulation(settings, simulate.out_file);
+        !problem.empty()) {
+      std::fprintf(stderr, "orlo-duk simulate: %s\n", problem.c_str());
+      return 1;
+    }
+    return 0;
+  }
+
+  if (demo_app->parsed()) return run_demo(demo_folder, demo_quiet);
+  return usage_error("orlo-duk", {"a command is required: run, simulate or demo"});
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/test_files.h"
+
+// What one run of the built orlo-duk program did.
+struct CliResult {
+  int status = -1;  // the exit status; 128 + the signal number when a signal ended it
+  std::string out;
+  std::string err;
+};
+
+// Runs the built program with `arguments` in `work_dir`, standard input empty, and captures
+// its exit status and both output streams. Not a terminal, so no progress bar is drawn.
+inline CliResult run_orlo_duk(const std::vector<std::string>& arguments,
+                              const std::filesystem::path& work_dir) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  CliResult result;
+  if (out == nullptr || err == nullptr) return result;
+
+  std::vector<std::string> words = {ORLO_DUK_CLI_PATH};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int no_input = open("/dev/null", O_RDONLY);
+    if (no_input < 0 || dup2(no_input, 0) < 0 || dup2(fileno(out), 1) < 0 ||
+        dup2(fileno(err), 2) < 0 || chdir(work_dir.c_str()) != 0)
+      _exit(127);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int wait_status = 0;
+  if (child > 0 && waitpid(child, &wait_status, 0) == child) {
+    if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
+    if (WIFSIGNALED(wait_status)) result.status = 128 + WTERMSIG(wait_status);
+  }
+  result.out = read_stream(out);
+  result.err = read_stream(err);
+  std::fclose(out);
+  std::fclose(err);
+  return result;
+}
+
+// The placeholder engines report this; a test that needs the real engines skips on it.
+inline bool engines_are_placeholders(const CliResult& result) {
+  return result.err.find("not built yet") != std::string::npos ||
+         result.out.find("not built yet") != std::string::npos;
+}
