@@ -88,6 +88,7 @@ void ConsoleReporter::show_status(const std::string& full_text) {
   if (status_line_.empty()) return;
   ensure_line_start();
   write(status_line_ + "\n");
+  last_output_is_status_ = true;
 }
 
 void ConsoleReporter::append_verbose(const std::string& text) {
@@ -96,6 +97,13 @@ void ConsoleReporter::append_verbose(const std::string& text) {
   if (log_echo_ == LogEcho::record_only) return;
   if (options_.quiet && log_echo_ != LogEcho::failure) return;
   if (text.empty()) return;
+  // The engines send some texts to the status and to the log ("Found 12 genes\r\n"); a line
+  // printed just before as status is not printed again.
+  const bool repeats_status = last_output_is_status_ && log_echo_ == LogEcho::normal &&
+                              (text.ends_with('\n') || text.ends_with('\r')) &&
+                              console_status_line(text) == status_line_;
+  last_output_is_status_ = false;
+  if (repeats_status) return;
 
   clear_live_line();
   write(console_log_text(text));
@@ -132,6 +140,7 @@ void ConsoleReporter::report_numeric_fatal(const NumericFatal& fatal) {
     std::lock_guard lock(mutex_);
     failure_reported_ = true;
     numeric_fatal_seen_ = true;
+    last_output_is_status_ = false;
     if (options_.fatal_stream == options_.stream) {
       clear_live_line();
       ensure_line_start();

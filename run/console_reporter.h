@@ -28,7 +28,8 @@ struct ConsoleReporterOptions {
 // inner line ends become blanks. With a bar (a terminal), one live line shows
 // "[####................] 12/250 ORLO Iteration number 11..." and is redrawn with "\r" over
 // itself; the bar appears once the progress has moved. The verbose log is printed as it grows,
-// "\r\n" shown as "\n", and kept exactly as given (verbose_log()).
+// "\r\n" shown as "\n", and kept exactly as given (verbose_log()); a log line that repeats the
+// status line printed just before it is not printed twice.
 //
 // Threads: one worker writes; request_stop may come from another thread. Every operation takes
 // one lock, so lines never interleave.
@@ -87,6 +88,9 @@ class ConsoleReporter : public StatusReporter {
   // the live line is that a redraw must cover (0 when none is shown).
   bool at_line_start_ = true;
   std::size_t live_line_width_ = 0;
+  // Whether the last thing printed was a status line (without a bar), so a log line that
+  // repeats it can be left out.
+  bool last_output_is_status_ = false;
 };
 
 // A status text as one console line: "Status:\r\n" dropped, surrounding white space and line

@@ -82,6 +82,22 @@ TEST(ConsoleReporter, PrintsTheLogAsItGrowsWithWindowsLineEndsAsNewlinesAndRecor
             "Found 3 genes\r\nOptimization completed in 7 iterations.\r\n");
 }
 
+TEST(ConsoleReporter, PrintsALogLineThatRepeatsTheStatusLineJustPrintedOnlyOnce) {
+  ConsoleFile console, fatal;
+  ConsoleReporter reporter(options_on(console, fatal));
+  reporter.set_status("Found 3 genes\r\n");
+  reporter.append_verbose("Found 3 genes\r\n");
+  reporter.append_verbose("Found 3 genes\r\n");  // no longer right after the status
+  reporter.set_status("Final objective value 2.5\r\n");
+  reporter.append_verbose("Final objective value 2.50\r\n");
+
+  EXPECT_EQ(console.text(),
+            "Found 3 genes\nFound 3 genes\nFinal objective value 2.5\nFinal objective value "
+            "2.50\n");
+  EXPECT_EQ(reporter.verbose_log(),
+            "Found 3 genes\r\nFound 3 genes\r\nFinal objective value 2.50\r\n");
+}
+
 TEST(ConsoleReporter, StartsAStatusLineOfItsOwnAfterLogTextWithoutLineEnd) {
   ConsoleFile console, fatal;
   {
