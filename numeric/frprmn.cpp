@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int ITMAX = 10000;  // iteration cap of frprmn
+constexpr int ITMAX = 10000;     // iteration cap of frprmn
 constexpr double EPS = 1.0e-10;  // keeps the relative stopping test usable at a zero minimum
 
 constexpr char kIterationCapMessage[] = "Too many iterations in frprmn";
@@ -100,8 +100,8 @@ void frprmn(LineSearchState& state, double* point, int n, double ftol, int& iter
   numeric_fatal(kIterationCapMessage);
 }
 
-void line_minimize(LineSearchState& state, double* point, double* direction, int n,
-                   double& value, Objective objective) {
+void line_minimize(LineSearchState& state, double* point, double* direction, int n, double& value,
+                   Objective objective) {
   // The line: copies of the start point and the direction (released direction first).
   state.line_dimension = n;
   const WorkVector origin_copy(n);
