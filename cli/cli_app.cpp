@@ -118,8 +118,8 @@ int run_cli(int argc, char** argv) {
   CLI::App* run_app = app.add_subcommand("run", kRunDescription);
   run_app->footer(kRunFooter);
   run_app->add_option("DATA", run.data_file, "The expression data file")->required();
-  add_text_option(*run_app, "-m,--model", model,
-                  "Model file (default: DATA's base + .mod)", "MODEL");
+  add_text_option(*run_app, "-m,--model", model, "Model file (default: DATA's base + .mod)",
+                  "MODEL");
   add_text_option(*run_app, "-o,--output", output,
                   "DUK's output file (default: DATA's base + .sig)", "OUTPUT");
   run_app->add_flag("--no-orlo", run.no_orlo, "Skip ORLO; DUK reads an existing MODEL");
@@ -127,16 +127,13 @@ int run_cli(int argc, char** argv) {
   run_app->add_flag("--evolution", run.evolution,
                     "Write DATA.evolution: the parameters per iteration");
   add_text_option(*run_app, "--tolerance", tolerance,
-                  "Stop ORLO when all changes are below T (0.0005)",
-                  "T");
-  add_text_option(*run_app, "--initial", initial,
-                  "Start ORLO from this model file's parameters",
+                  "Stop ORLO when all changes are below T (0.0005)", "T");
+  add_text_option(*run_app, "--initial", initial, "Start ORLO from this model file's parameters",
                   "FILE");
   run_app->add_flag("--orlo-verbose", run.orlo_verbose, "Write ORLO's trace to DATA.ORLOdebug");
-  run_app->add_flag("--duk-verbose", run.duk_verbose,
-                    "Write DUK's trace to INPUT.DUKdebug");
-  add_text_option(*run_app, "--alternative", alternative,
-                  "DUK scores FILE instead of DATA", "FILE");
+  run_app->add_flag("--duk-verbose", run.duk_verbose, "Write DUK's trace to INPUT.DUKdebug");
+  add_text_option(*run_app, "--alternative", alternative, "DUK scores FILE instead of DATA",
+                  "FILE");
   run_app->add_flag("-q,--quiet", run.quiet, "Print only failures");
 
   // orlo-duk simulate
@@ -150,10 +147,8 @@ int run_cli(int argc, char** argv) {
   add_text_option(*simulate_app, "--de-fraction", simulate.de_fraction,
                   "Share of genes whose Y mean differs (default 0.1)", "F");
   add_text_option(*simulate_app, "--params", simulate.params,
-                  "sigma_eps_x,_y,rho_eps,sigma_del_x,_y (0.15,0.15,0.5,30,30)",
-                  "a,b,c,d,e");
-  add_text_option(*simulate_app, "--seed", simulate.seed, "Seed of the generator (default 1)",
-                  "S");
+                  "sigma_eps_x,_y,rho_eps,sigma_del_x,_y (0.15,0.15,0.5,30,30)", "a,b,c,d,e");
+  add_text_option(*simulate_app, "--seed", simulate.seed, "Seed of the generator (default 1)", "S");
 
   // orlo-duk demo
   std::string demo_folder;

@@ -88,9 +88,10 @@ void print_summary(const SimulationSettings& simulation, const RunSettings& sett
     if (gene.changed) ++changed_count;
   }
 
-  std::printf("\nSimulated %d genes with %d replicates; in %d of them the Y mean differs from\n"
-              "the X mean by a factor of 2 to 8 (up or down).\n\n",
-              simulation.gene_count, simulation.replicate_count, changed_count);
+  std::printf(
+      "\nSimulated %d genes with %d replicates; in %d of them the Y mean differs from\n"
+      "the X mean by a factor of 2 to 8 (up or down).\n\n",
+      simulation.gene_count, simulation.replicate_count, changed_count);
   std::printf("Files:\n");
   std::printf("  data    %s\n", settings.data_file.c_str());
   std::printf("  truth   %s\n", truth_file_name(settings.data_file).c_str());
@@ -104,12 +105,11 @@ void print_summary(const SimulationSettings& simulation, const RunSettings& sett
                                 model.sigma_del_x, model.sigma_del_y});
   print_model_row("fitted by ORLO", read_model_values(settings.model_file));
 
-  const std::vector<SignificanceRow> top =
-      top_by_lambda(parse_significance_output(read_whole_file(settings.output_file)),
-                    kDemoTopCount);
+  const std::vector<SignificanceRow> top = top_by_lambda(
+      parse_significance_output(read_whole_file(settings.output_file)), kDemoTopCount);
   std::printf("\nThe %zu genes with the largest lambda:\n", top.size());
-  std::printf("  %4s  %-8s %10s %10s %12s %10s  %s  %s\n", "rank", "ID", "mu_X", "mu_Y",
-              "lambda", "muRATIO", "T", "truly changed");
+  std::printf("  %4s  %-8s %10s %10s %12s %10s  %s  %s\n", "rank", "ID", "mu_X", "mu_Y", "lambda",
+              "muRATIO", "T", "truly changed");
   int truly_changed = 0;
   for (std::size_t rank = 0; rank < top.size(); ++rank) {
     const SignificanceRow& row = top[rank];
@@ -152,10 +152,9 @@ std::vector<SignificanceRow> parse_significance_output(const std::string& text) 
 }
 
 std::vector<SignificanceRow> top_by_lambda(std::vector<SignificanceRow> rows, std::size_t count) {
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const SignificanceRow& a, const SignificanceRow& b) {
-                     return a.lambda > b.lambda;
-                   });
+  std::stable_sort(
+      rows.begin(), rows.end(),
+      [](const SignificanceRow& a, const SignificanceRow& b) { return a.lambda > b.lambda; });
   if (rows.size() > count) rows.resize(count);
   return rows;
 }

@@ -24,9 +24,8 @@ std::string quoted(const std::string& label, const std::string& path) {
 void add_overwrite_problems(const RunCommandOptions& options, const RunSettings& settings,
                             const std::vector<std::string>& arguments,
                             std::vector<std::string>& problems) {
-  const std::string model_label = options.model_file
-                                      ? flag_as_typed(arguments, {"-m", "--model"})
-                                      : std::string("the default model file");
+  const std::string model_label = options.model_file ? flag_as_typed(arguments, {"-m", "--model"})
+                                                     : std::string("the default model file");
   const std::string output_label = options.output_file
                                        ? flag_as_typed(arguments, {"-o", "--output"})
                                        : std::string("the default output file");
@@ -71,7 +70,8 @@ std::vector<std::string> run_options_problems(const RunCommandOptions& options,
     add(input_file_problem("--initial", *options.initial_parameters_file));
   if (options.alternative_file) add(input_file_problem("--alternative", *options.alternative_file));
 
-  if (problems.empty()) add_overwrite_problems(options, run_settings_from(options), arguments, problems);
+  if (problems.empty())
+    add_overwrite_problems(options, run_settings_from(options), arguments, problems);
   return problems;
 }
 
@@ -79,8 +79,8 @@ RunSettings run_settings_from(const RunCommandOptions& options) {
   RunSettings settings;
   settings.data_file = options.data_file;
   settings.data_base_name = base_name_of(options.data_file);
-  settings.model_file = options.model_file.value_or(
-      propose_model_file(settings.data_base_name, settings.data_file));
+  settings.model_file =
+      options.model_file.value_or(propose_model_file(settings.data_base_name, settings.data_file));
   settings.output_file = options.output_file.value_or(
       propose_output_file(settings.data_base_name, settings.data_file));
   settings.run_orlo = !options.no_orlo;

@@ -30,7 +30,8 @@ std::vector<bool> pick_changed_genes(int gene_count, int count, PortableRandom& 
   std::iota(order.begin(), order.end(), 0);
   std::vector<bool> changed(gene_count, false);
   for (int k = 0; k < count; ++k) {
-    const auto pick = k + static_cast<int>(random.below(static_cast<std::uint64_t>(gene_count - k)));
+    const auto pick =
+        k + static_cast<int>(random.below(static_cast<std::uint64_t>(gene_count - k)));
     std::swap(order[k], order[pick]);
     changed[order[k]] = true;
   }
@@ -53,8 +54,7 @@ std::string simulation_settings_problem(const SimulationSettings& settings) {
   if (settings.gene_count < 1 || settings.gene_count > kMaxSimulatedGenes)
     return "the number of genes must be from 1 to " + std::to_string(kMaxSimulatedGenes);
   if (settings.replicate_count < 1 || settings.replicate_count > kMaxSimulatedReplicates)
-    return "the number of replicates must be from 1 to " +
-           std::to_string(kMaxSimulatedReplicates);
+    return "the number of replicates must be from 1 to " + std::to_string(kMaxSimulatedReplicates);
   if (!(settings.de_fraction >= 0.0 && settings.de_fraction <= 1.0))
     return "the fraction of changed genes must be from 0 to 1";
   if (!(model.sigma_eps_x >= 0.0 && model.sigma_eps_y >= 0.0 && model.sigma_del_x >= 0.0 &&
@@ -110,7 +110,8 @@ std::vector<SimulatedGene> simulate_genes(const SimulationSettings& settings) {
       const double z3 = random.normal();
       const double z4 = random.normal();
       gene.x[j] = gene.mu_x + gene.mu_x * model.sigma_eps_x * z1 + model.sigma_del_x * z3;
-      gene.y[j] = gene.mu_y + gene.mu_y * model.sigma_eps_y * (model.rho_eps * z1 + rho_complement * z2) +
+      gene.y[j] = gene.mu_y +
+                  gene.mu_y * model.sigma_eps_y * (model.rho_eps * z1 + rho_complement * z2) +
                   model.sigma_del_y * z4;
     }
   }
@@ -146,11 +147,9 @@ std::string format_truth_table(const std::vector<SimulatedGene>& genes) {
 std::string truth_file_name(const std::string& data_file) { return data_file + ".truth.tsv"; }
 
 std::string write_simulation(const SimulationSettings& settings, const std::string& data_file) {
-  if (std::string problem = simulation_settings_problem(settings); !problem.empty())
-    return problem;
+  if (std::string problem = simulation_settings_problem(settings); !problem.empty()) return problem;
   const std::vector<SimulatedGene> genes = simulate_genes(settings);
-  if (std::string error = write_text_file(data_file, format_expression_data(genes));
-      !error.empty())
+  if (std::string error = write_text_file(data_file, format_expression_data(genes)); !error.empty())
     return error;
   return write_text_file(truth_file_name(data_file), format_truth_table(genes));
 }

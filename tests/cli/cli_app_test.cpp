@@ -60,9 +60,9 @@ std::vector<std::string> folder_listing(const fs::path& folder) {
 
 TEST(CliProgram, PrintsHelpAndVersionOnStandardOutputWithStatusZero) {
   TempDir dir;
-  const std::vector<std::vector<std::string>> calls = {
-      {"--help"}, {"-h"}, {"run", "--help"}, {"simulate", "--help"}, {"demo", "--help"},
-      {"--version"}};
+  const std::vector<std::vector<std::string>> calls = {{"--help"},         {"-h"},
+                                                       {"run", "--help"},  {"simulate", "--help"},
+                                                       {"demo", "--help"}, {"--version"}};
   for (const auto& arguments : calls) {
     SCOPED_TRACE(describe(arguments));
     const CliResult result = run_orlo_duk(arguments, dir.path());
@@ -83,9 +83,9 @@ TEST(CliProgram, HelpNamesTheFilesTheColumnsAndTheExitStatuses) {
     EXPECT_NE(help.find(needed), std::string::npos) << needed;
   }
   const std::string run_help = run_orlo_duk({"run", "--help"}, dir.path()).out;
-  for (const char* flag : {"--model", "--output", "--no-orlo", "--no-duk", "--evolution",
-                           "--tolerance", "--initial", "--orlo-verbose", "--duk-verbose",
-                           "--alternative", "--quiet"}) {
+  for (const char* flag :
+       {"--model", "--output", "--no-orlo", "--no-duk", "--evolution", "--tolerance", "--initial",
+        "--orlo-verbose", "--duk-verbose", "--alternative", "--quiet"}) {
     EXPECT_NE(run_help.find(flag), std::string::npos) << flag;
   }
 }
@@ -148,24 +148,22 @@ TEST(CliProgram, RejectsAToleranceThatIsNotANonNegativeNumberBeforeAnyEngineRuns
 TEST(CliProgram, ReportsEveryMissingOrIrregularInputFileWithItsFlag) {
   TempDir dir;
   fs::create_directory(dir.path() / "folder");
-  const CliResult result =
-      run_orlo_duk({"run", "missing.txt", "--initial", "folder", "--alternative", "gone.txt",
-                    "--tolerance", "x"},
-                   dir.path());
+  const CliResult result = run_orlo_duk({"run", "missing.txt", "--initial", "folder",
+                                         "--alternative", "gone.txt", "--tolerance", "x"},
+                                        dir.path());
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out, "");
-  for (const char* message : {"DATA 'missing.txt' does not exist",
-                              "--initial 'folder' is a directory, not a file",
-                              "--alternative 'gone.txt' does not exist",
-                              "--tolerance 'x' is not a non-negative number"}) {
+  for (const char* message :
+       {"DATA 'missing.txt' does not exist", "--initial 'folder' is a directory, not a file",
+        "--alternative 'gone.txt' does not exist",
+        "--tolerance 'x' is not a non-negative number"}) {
     EXPECT_NE(result.err.find(message), std::string::npos) << message << "\n" << result.err;
   }
   EXPECT_EQ(folder_listing(dir.path()), std::vector<std::string>{"folder"});
 
   const CliResult folder_as_data = run_orlo_duk({"run", "folder"}, dir.path());
   EXPECT_EQ(folder_as_data.status, 2);
-  EXPECT_NE(folder_as_data.err.find("DATA 'folder' is a directory, not a file"),
-            std::string::npos);
+  EXPECT_NE(folder_as_data.err.find("DATA 'folder' is a directory, not a file"), std::string::npos);
 }
 
 TEST(CliProgram, RefusesToOverwriteTheDataWithTheModelOrTheOutput) {
@@ -266,8 +264,7 @@ TEST(CliRun, ExitsOneWhenTheRunReportsAFailure) {
   const CliResult result = run_orlo_duk({"run", "nox.txt"}, dir.path());
   if (engines_are_placeholders(result)) GTEST_SKIP() << "the engines are not built yet";
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("Error: No X0 column in data file\n"), std::string::npos)
-      << result.err;
+  EXPECT_NE(result.err.find("Error: No X0 column in data file\n"), std::string::npos) << result.err;
 
   // Quiet still shows the failure, and nothing else.
   const CliResult quiet = run_orlo_duk({"run", "nox.txt", "-q", "--no-orlo"}, dir.path());
@@ -300,8 +297,7 @@ TEST(CliDemo, SimulatesRunsBothEnginesAndRanksTenGenesAgainstTheTruth) {
   int ranked = 0;
   for (const std::string& line : lines_of(result.out)) {
     const std::vector<std::string> fields = fields_of(line);
-    if (fields.size() >= 8 && fields[0] == std::to_string(ranked + 1) &&
-        fields[1].starts_with("G"))
+    if (fields.size() >= 8 && fields[0] == std::to_string(ranked + 1) && fields[1].starts_with("G"))
       ++ranked;
   }
   EXPECT_EQ(ranked, 10) << result.out;

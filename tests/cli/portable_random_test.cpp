@@ -76,8 +76,8 @@ TEST(PortableRandom, LogAndExpAgreeWithTheLibraryToAFewUnitsInTheLastPlace) {
     const double ulp = std::fabs(std::nextafter(expected, INFINITY) - expected);
     EXPECT_NEAR(portable_log(x), expected, kUlps * (expected == 0.0 ? 1e-300 : ulp));
   }
-  for (double x : {-690.0, -20.0, -1.0, -1e-8, 0.0, 1e-8, 0.3466, 0.5, 0.6931, 1.0, 2.0794,
-                   10.3, 100.0, 690.0}) {
+  for (double x : {-690.0, -20.0, -1.0, -1e-8, 0.0, 1e-8, 0.3466, 0.5, 0.6931, 1.0, 2.0794, 10.3,
+                   100.0, 690.0}) {
     SCOPED_TRACE(x);
     const double expected = std::exp(x);
     const double ulp = std::fabs(std::nextafter(expected, INFINITY) - expected);

@@ -78,8 +78,7 @@ TEST(ConsoleReporter, PrintsTheLogAsItGrowsWithWindowsLineEndsAsNewlinesAndRecor
   EXPECT_EQ(console.text(),
             "Found 3 genes\nOptimization completed in 7 iterations.\nFinal objective value "
             "1.000000\n");
-  EXPECT_EQ(reporter.verbose_log(),
-            "Found 3 genes\r\nOptimization completed in 7 iterations.\r\n");
+  EXPECT_EQ(reporter.verbose_log(), "Found 3 genes\r\nOptimization completed in 7 iterations.\r\n");
 }
 
 TEST(ConsoleReporter, PrintsALogLineThatRepeatsTheStatusLineJustPrintedOnlyOnce) {
