@@ -82,12 +82,17 @@ void ConsoleReporter::show_status(const std::string& full_text) {
   std::lock_guard lock(mutex_);
   status_line_ = console_status_line(full_text);
   if (options_.quiet) return;
-  if (bar_enabled()) {
+  // With a bar, the status that follows a step (ORLO's "ORLO Iteration number J...") takes its
+  // place in the bar line. Every other status is a line of its own, so that an engine's own
+  // output on standard output, which this reporter cannot see, never lands inside a live line.
+  if (bar_enabled() && last_event_was_step_ && live_line_width_ > 0) {
+    last_event_was_step_ = false;
     draw_live_line();
+    last_output_is_status_ = true;
     return;
   }
-  if (status_line_.empty()) return;
   ensure_line_start();
+  if (status_line_.empty()) return;
   write(status_line_ + "\n");
   last_output_is_status_ = true;
 }
@@ -99,29 +104,39 @@ void ConsoleReporter::append_verbose(const std::string& text) {
   if (options_.quiet && log_echo_ != LogEcho::failure) return;
   if (text.empty()) return;
   // The engines send some texts to the status and to the log ("Found 12 genes\r\n"); a line
-  // printed just before as status is not printed again.
+  // shown just before as status is not printed again, only kept.
   const bool repeats_status = last_output_is_status_ && log_echo_ == LogEcho::normal &&
                               (text.ends_with('\n') || text.ends_with('\r')) &&
                               console_status_line(text) == status_line_;
   last_output_is_status_ = false;
-  if (repeats_status) return;
+  if (repeats_status) {
+    ensure_line_start();
+    return;
+  }
 
+  // Log text takes the place of a live line, which comes back under it.
+  const bool was_live = live_line_width_ > 0;
   clear_live_line();
   write(console_log_text(text));
   if (log_echo_ == LogEcho::failure) ensure_line_start();
-  if (bar_enabled()) draw_live_line();
+  if (was_live) draw_live_line();
 }
 
 void ConsoleReporter::step_progress() {
   std::lock_guard lock(mutex_);
   ++progress_;
-  if (bar_enabled()) draw_live_line();
+  if (!bar_enabled()) return;
+  draw_live_line();
+  last_event_was_step_ = true;
+  last_output_is_status_ = false;
 }
 
 void ConsoleReporter::reset_progress() {
   std::lock_guard lock(mutex_);
   progress_ = 0;
-  if (bar_enabled() && live_line_width_ > 0) draw_live_line();
+  last_event_was_step_ = false;
+  // The bar line stays on screen as the record of where the progress ended.
+  if (live_line_width_ > 0) ensure_line_start();
 }
 
 void ConsoleReporter::report_failure(const std::string& text) {
@@ -153,7 +168,6 @@ void ConsoleReporter::report_numeric_fatal(const NumericFatal& fatal) {
   StatusReporter::report_failure(fatal.window_text());
   std::lock_guard lock(mutex_);
   log_echo_ = LogEcho::normal;
-  if (bar_enabled() && options_.fatal_stream != options_.stream) draw_live_line();
 }
 
 bool ConsoleReporter::failure_reported() const {

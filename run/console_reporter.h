@@ -23,11 +23,13 @@ struct ConsoleReporterOptions {
 
 // The reporter of a front end without a window: it prints what a run reports as it happens.
 //
-// Without a bar, every status text becomes one line of its own: the "Status:\r\n" that
-// set_status puts in front is dropped, surrounding white space and line ends are trimmed, and
-// inner line ends become blanks. With a bar (a terminal), one live line shows
-// "[####................] 12/250 ORLO Iteration number 11..." and is redrawn with "\r" over
-// itself; the bar appears once the progress has moved. The verbose log is printed as it grows,
+// Every status text becomes one line of its own: the "Status:\r\n" that set_status puts in
+// front is dropped, surrounding white space and line ends are trimmed, and inner line ends become
+// blanks. With a bar (a terminal), each step draws a live line,
+// "[####................] 12/250 ORLO Iteration number 11...", redrawn with "\r" over itself;
+// the status that follows a step joins that line instead of standing on its own, so ORLO's
+// iterations share one line. A reset of the progress leaves the last bar line on screen. The
+// verbose log is printed as it grows,
 // "\r\n" shown as "\n", and kept exactly as given (verbose_log()); a log line that repeats the
 // status line printed just before it is not printed twice.
 //
@@ -91,6 +93,8 @@ class ConsoleReporter : public StatusReporter {
   // Whether the last thing printed was a status line (without a bar), so a log line that
   // repeats it can be left out.
   bool last_output_is_status_ = false;
+  // Whether the progress stepped since the last status: the next status then joins the bar line.
+  bool last_event_was_step_ = false;
 };
 
 // A status text as one console line: "Status:\r\n" dropped, surrounding white space and line

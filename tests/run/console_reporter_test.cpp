@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -189,7 +190,7 @@ TEST(ConsoleReporter, DrawsNoProgressWhenTheStreamIsNotATerminal) {
   EXPECT_EQ(reporter.progress(), 1);
 }
 
-TEST(ConsoleReporter, DrawsTheBarOverTheStatusLineAndEndsItOnceAtTheEnd) {
+TEST(ConsoleReporter, DrawsTheBarOverTheStatusThatFollowsEachStep) {
   ConsoleFile console, fatal;
   ConsoleReporterOptions options = options_on(console, fatal);
   options.progress_bar = ConsoleReporterOptions::ProgressBar::always;
@@ -201,23 +202,45 @@ TEST(ConsoleReporter, DrawsTheBarOverTheStatusLineAndEndsItOnceAtTheEnd) {
       reporter.step_progress();
     }
     const std::string drawn = console.text();
-    EXPECT_EQ(drawn.find('\n'), std::string::npos) << "a bar line must be redrawn, not repeated";
-    EXPECT_TRUE(drawn.starts_with("\rIterations in progress..."));
+    // Two status lines, then one bar line redrawn with "\r" for every iteration.
+    EXPECT_TRUE(
+        drawn.starts_with("Iterations in progress...\nORLO Iteration number 0...\n"
+                          "\r[....................] 1/250 ORLO Iteration number 0..."))
+        << drawn.substr(0, 120);
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), '\n'), 2);
     EXPECT_TRUE(drawn.ends_with("\r[##########..........] 125/250 ORLO Iteration number 124..."))
         << drawn.substr(drawn.size() - 80);
 
-    reporter.append_verbose("Optimization completed in 125 iterations.\r\n");
+    reporter.append_verbose("Total elapsed time was : 1.0\r\n");
     reporter.reset_progress();
     reporter.set_status_bare("Execution Complete.");
   }
+  // The log line wipes the bar line and stands in its place, the bar line comes back under it,
+  // and the reset leaves it on screen.
+  const std::string bar = "[##########..........] 125/250 ORLO Iteration number 124...";
   const std::string drawn = console.text();
-  // The log line wipes the live line, stands on its own line, and the bar comes back under it;
-  // after the reset the live line holds the status alone, and the end leaves it on screen.
-  EXPECT_NE(drawn.find("\rOptimization completed in 125 iterations.\n\r[##########"),
-            std::string::npos);
-  // Blanks cover the rest of the longer "ORLO Iteration number 124..." (28 characters).
-  EXPECT_TRUE(drawn.ends_with("\rExecution Complete." + std::string(28 - 19, ' ') + "\n"))
-      << drawn.substr(drawn.size() - 60);
+  EXPECT_TRUE(drawn.ends_with("\r" + std::string(bar.size(), ' ') +
+                              "\rTotal elapsed time was : 1.0\n\r" + bar +
+                              "\nExecution Complete.\n"))
+      << drawn.substr(drawn.size() - 200);
+}
+
+TEST(ConsoleReporter, WithTheBarEveryStatusNotFollowingAStepEndsItsLine) {
+  ConsoleFile console, fatal;
+  ConsoleReporterOptions options = options_on(console, fatal);
+  options.progress_bar = ConsoleReporterOptions::ProgressBar::always;
+  ConsoleReporter reporter(options);
+  reporter.set_status("ORLO Iteration number 0...");
+  reporter.step_progress();
+  reporter.set_status("Optimization completed in 1 iterations.\r\n");
+  reporter.append_verbose("Optimization completed in 1 iterations.\r\n");
+  reporter.set_status("updating files...");
+  // An engine's own output on standard output may follow; it must find a fresh line.
+  EXPECT_TRUE(console.text().ends_with(
+      "\r[....................] 1/250 Optimization completed in 1 iterations.\n"
+      "updating files...\n"))
+      << console.text();
+  EXPECT_EQ(reporter.verbose_log(), "Optimization completed in 1 iterations.\r\n");
 }
 
 TEST(ConsoleReporter, BarTextFillsInProportionToTheRangeOf250) {
