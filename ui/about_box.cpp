@@ -30,9 +30,9 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   };
   Picture* logo = picture(PictureKind::kLogo, 59, 54, "logo");
   Picture* title = picture(PictureKind::kAboutTitle, 181, 55, "title");
-  Picture* banner = picture(PictureKind::kBanner, 27, 207, "banner");
+  Picture* banner = picture(PictureKind::kBanner, 27, 180, "banner");
   Picture* spots = picture(PictureKind::kSpotColumn, 19, 112, "decoration");
-  Picture* engines = picture(PictureKind::kEngines, 205, 112, "engines");
+  Picture* engines = picture(PictureKind::kEngines, 235, 112, "engines");
   Picture* credits = picture(PictureKind::kCredits, 82, 44, "credits");
   Picture* version = picture(PictureKind::kVersion, 193, 22, "version");
 

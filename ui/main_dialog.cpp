@@ -69,6 +69,9 @@ QPlainTextEdit* make_text_box(const char* name, QWidget* parent) {
   box->setReadOnly(true);
   box->setTabChangesFocus(true);
   box->setFocusPolicy(Qt::StrongFocus);
+  // Paths have no blanks to break at; they wrap anywhere rather than scroll sideways.
+  box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   return box;
 }
 
@@ -156,9 +159,9 @@ void MainDialog::create_controls() {
   auto* step3_label = make_label("Step #3-", step3_, "step3_label");
 
   status_box_ = make_text_box("status_box", this);
-  status_box_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  status_box_->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   status_box_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  status_box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  status_box_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
   save_model_ = make_button("Save As...", "save_model", step2);
   save_output_ = make_button("Save As...", "save_output", step3_);
@@ -181,6 +184,7 @@ void MainDialog::create_controls() {
 
   verbose_box_ = make_text_box("verbose_box", this);
   verbose_box_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  verbose_box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   verbose_box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   verbose_box_->hide();
 

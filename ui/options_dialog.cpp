@@ -39,6 +39,9 @@ QPlainTextEdit* make_name_box(const char* name, QWidget* parent) {
   box->setReadOnly(true);
   box->setTabChangesFocus(true);
   box->setFocusPolicy(Qt::StrongFocus);
+  // Paths have no blanks to break at; they wrap anywhere rather than scroll sideways.
+  box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   return box;
 }
 
@@ -126,7 +129,7 @@ void OptionsDialog::lay_out() {
                               duk_debug_box_, alternative_box_}) {
     size_box(box);
   }
-  tolerance_->setMinimumWidth(
+  tolerance_->setFixedWidth(
       qMax(dlu_x(this, 27), tolerance_->fontMetrics().horizontalAdvance("0.00000") +
                                  dlu_x(this, 6)));
 

@@ -20,7 +20,7 @@ constexpr int kTextMargin = 4;  // pixels around text so that antialiased edges 
 const char* const kMainTitleName = "ORLO and DUK";
 const char* const kMainTitlePurpose = "Error models and significance for two-colour arrays";
 const char* const kAboutTitlePurpose =
-    "Estimates the measurement error of two-colour expression arrays and scores every gene";
+    "Error-model estimation and significance scoring for two-colour arrays";
 const char* const kEnginesHtml =
     "<p><b>ORLO</b> &mdash; the error-model estimator. It fits one error model to all genes at "
     "once by maximum likelihood: an error proportional to the mean, correlated between the two "
