@@ -247,7 +247,6 @@ TEST(CliRun, ExitsZeroAfterAGoodRunAndWritesTheModelAndTheOutput) {
   TempDir dir;
   write_file(dir.file("data.txt"), small_data_text());
   const CliResult result = run_orlo_duk({"run", "data.txt", "--evolution"}, dir.path());
-  if (engines_are_placeholders(result)) GTEST_SKIP() << "the engines are not built yet";
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.err.find("Execution Complete."), std::string::npos) << result.err;
 
@@ -262,7 +261,6 @@ TEST(CliRun, ExitsOneWhenTheRunReportsAFailure) {
   TempDir dir;
   write_file(dir.file("nox.txt"), "ID Name A0 Y0\ng1 n1 1 2\n");
   const CliResult result = run_orlo_duk({"run", "nox.txt"}, dir.path());
-  if (engines_are_placeholders(result)) GTEST_SKIP() << "the engines are not built yet";
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("Error: No X0 column in data file\n"), std::string::npos) << result.err;
 
@@ -278,7 +276,6 @@ TEST(CliRun, ExitsOneWithTheMessageWhenANumericalDeadEndEndsTheRun) {
   // rho_eps = 1 makes the covariance of every gene singular.
   write_file(dir.file("data.mod"), "x\n1 1 1 0 0\n");
   const CliResult result = run_orlo_duk({"run", "data.txt", "--no-orlo", "-q"}, dir.path());
-  if (engines_are_placeholders(result)) GTEST_SKIP() << "the engines are not built yet";
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "Error: Determinant of correlation matrix is not positive\n");
 }
@@ -286,7 +283,6 @@ TEST(CliRun, ExitsOneWithTheMessageWhenANumericalDeadEndEndsTheRun) {
 TEST(CliDemo, SimulatesRunsBothEnginesAndRanksTenGenesAgainstTheTruth) {
   TempDir dir;
   const CliResult result = run_orlo_duk({"demo", "-q"}, dir.path());
-  if (engines_are_placeholders(result)) GTEST_SKIP() << "the engines are not built yet";
   ASSERT_EQ(result.status, 0) << result.err;
 
   const fs::path folder = dir.path() / "orlo-duk-demo";

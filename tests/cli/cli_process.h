@@ -55,8 +55,3 @@ inline CliResult run_orlo_duk(const std::vector<std::string>& arguments,
   return result;
 }
 
-// The placeholder engines report this; a test that needs the real engines skips on it.
-inline bool engines_are_placeholders(const CliResult& result) {
-  return result.err.find("not built yet") != std::string::npos ||
-         result.out.find("not built yet") != std::string::npos;
-}
