@@ -101,7 +101,6 @@ void ConsoleReporter::append_verbose(const std::string& text) {
   std::lock_guard lock(mutex_);
   verbose_log_ += text;
   if (log_echo_ == LogEcho::record_only) return;
-  if (options_.quiet && log_echo_ != LogEcho::failure) return;
   if (text.empty()) return;
   // The engines send some texts to the status and to the log ("Found 12 genes\r\n"); a line
   // shown just before as status is not printed again, only kept.

@@ -14,7 +14,8 @@ struct ConsoleReporterOptions {
   std::FILE* stream = stderr;
   // The console text of a numerical dead end, printed exactly as it stands.
   std::FILE* fatal_stream = stderr;
-  // Prints only failures and numerical dead ends: no status, no bar, no other log text.
+  // No status lines and no bar; the verbose log, which carries the failures and the summary
+  // lines, is still printed.
   bool quiet = false;
   // when_terminal draws the bar only when `stream` is a terminal, so redirected output stays a
   // plain list of lines.
@@ -49,7 +50,7 @@ class ConsoleReporter : public StatusReporter {
   // Nothing to do: the console shows the log from its first line on.
   void show_verbose() override {}
 
-  // As the base (stop flag, then the log), and printed also when quiet; on the console a message
+  // As the base (stop flag, then the log); on the console a message
   // without a line end gets one, so the next output starts on a line of its own. The recorded log
   // keeps the text exactly as given, so consecutive messages run together there as in a window.
   void report_failure(const std::string& text) override;

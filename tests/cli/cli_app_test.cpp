@@ -273,11 +273,12 @@ TEST(CliRun, ExitsOneWhenTheRunReportsAFailure) {
 TEST(CliRun, ExitsOneWithTheMessageWhenANumericalDeadEndEndsTheRun) {
   TempDir dir;
   write_file(dir.file("data.txt"), small_data_text());
-  // rho_eps = 1 makes the covariance of every gene singular.
-  write_file(dir.file("data.mod"), "x\n1 1 1 0 0\n");
+  // A correlation of 2 makes the covariance matrix of every large mean indefinite.
+  write_file(dir.file("data.mod"), "x\n1 1 2 1 1\n");
   const CliResult result = run_orlo_duk({"run", "data.txt", "--no-orlo", "-q"}, dir.path());
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "Error: Determinant of correlation matrix is not positive\n");
+  // Quiet leaves the log: the reader's count, then the dead end's line exactly once.
+  EXPECT_EQ(result.err, "Found 5 genes\nError: Determinant of correlation matrix is not positive\n");
 }
 
 TEST(CliDemo, SimulatesRunsBothEnginesAndRanksTenGenesAgainstTheTruth) {

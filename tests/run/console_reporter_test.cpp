@@ -127,7 +127,7 @@ TEST(ConsoleReporter, FailuresEndTheirConsoleLineButRunTogetherInTheRecordedLog)
   EXPECT_EQ(fatal.text(), "");
 }
 
-TEST(ConsoleReporter, QuietPrintsOnlyFailures) {
+TEST(ConsoleReporter, QuietLeavesOutStatusAndBarButPrintsTheLog) {
   ConsoleFile console, fatal;
   ConsoleReporterOptions options = options_on(console, fatal);
   options.quiet = true;
@@ -141,7 +141,7 @@ TEST(ConsoleReporter, QuietPrintsOnlyFailures) {
     reporter.set_status_bare("Execution Complete.");
     EXPECT_EQ(reporter.verbose_log(), "Found 3 genes\r\nInput file is NULL");
   }
-  EXPECT_EQ(console.text(), "Input file is NULL\n");
+  EXPECT_EQ(console.text(), "Found 3 genes\nInput file is NULL\n");
 }
 
 TEST(ConsoleReporter, NumericFatalPrintsItsConsoleTextExactlyOnceAndStopsTheRun) {
