@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <thread>
 
 #include "support/test_files.h"
@@ -299,6 +300,30 @@ TEST_F(MainDialogTest, AbortDuringOrloEndsItEarly) {
   EXPECT_FALSE(read_file(files.model).empty());
 }
 
+TEST_F(MainDialogTest, NumericDeadEndIsReportedInTheVerboseBoxAndTheWindowStaysOpen) {
+  TempDir dir;
+  const RunFiles files = run_files(dir.path().string());
+  write_gene_file(files.data);
+  // A correlation of 1.5 makes every gene's covariance matrix indefinite.
+  write_file(files.model,
+             "sig_eps_x sig_eps_y  rho_eps  sig_del_x  sig_del_y\n"
+             "  0.10000   0.10000  1.50000   10.00000   10.00000\n");
+  pick_data(files.data);
+  check("run_orlo")->click();  // DUK alone, on the model above
+  button("execute")->click();
+  ASSERT_TRUE(wait_for_run_end());
+
+  EXPECT_EQ(dialog.status_text(), "Execution Complete.");
+  EXPECT_TRUE(dialog.isVisible());
+  if (engines_not_built(dialog.verbose_log())) GTEST_SKIP() << kEnginesNotBuiltSkip;
+  EXPECT_NE(dialog.verbose_log().find("Error: Determinant of correlation matrix is not positive"
+                                      "\r\n"),
+            std::string::npos)
+      << dialog.verbose_log();
+  EXPECT_TRUE(dialog.stop_requested());
+  EXPECT_TRUE(button("execute")->isEnabled());
+}
+
 TEST_F(MainDialogTest, AboutButtonAndMenuEntryOpenTheAboutBox) {
   auto* entry = dialog.findChild<QAction*>("about_menu_entry");
   ASSERT_NE(entry, nullptr);
@@ -316,6 +341,38 @@ TEST_F(MainDialogTest, AboutButtonAndMenuEntryOpenTheAboutBox) {
   when_modal_opens(close_about);
   entry->trigger();
   EXPECT_EQ(opened, 2);
+}
+
+TEST_F(MainDialogTest, AboutEntryOpensDuringARunWhileTheRunGoesOn) {
+  TempDir dir;
+  const RunFiles files = run_files(dir.path().string());
+  write_gene_file(files.data);
+  pick_data(files.data);
+  auto* entry = dialog.findChild<QAction*>("about_menu_entry");
+  ASSERT_NE(entry, nullptr);
+
+  bool about_button_disabled = false;
+  bool run_ended_behind_the_box = false;
+  bool opened = false;
+  QObject::connect(box("verbose_box"), &QPlainTextEdit::textChanged, &dialog, [&] {
+    if (opened) return;
+    opened = true;
+    about_button_disabled = !button("about")->isEnabled();
+    // Once this report has returned to the worker, as a user's choice would come.
+    QTimer::singleShot(0, &dialog, [&] {
+      when_modal_opens([&](QWidget* modal) {
+        run_ended_behind_the_box = wait_until([this] { return !dialog.run_active(); });
+        QTest::mouseClick(child<QPushButton>(modal, "ok"), Qt::LeftButton);
+      });
+      entry->trigger();
+    });
+  });
+  button("execute")->click();
+  ASSERT_TRUE(wait_for_run_end());
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(about_button_disabled);
+  EXPECT_TRUE(run_ended_behind_the_box);
+  EXPECT_EQ(dialog.status_text(), "Execution Complete.");
 }
 
 TEST_F(MainDialogTest, OptionsButtonOpensTheOptionsDialogModally) {

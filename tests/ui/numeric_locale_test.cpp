@@ -112,7 +112,7 @@ TEST(NumericLocale, NumbersKeepTheirDecimalPointUnderACommaLocale) {
   EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 
-TEST(NumericLocale, WindowWritesTheSameBytesUnderACommaLocaleAsTheEnginesInTheCLocale) {
+TEST(NumericLocale, WindowUnderACommaLocaleWritesTheSameBytesAsTheCommandLine) {
   TempDir window_dir;
   TempDir reference_dir;
   QProcessEnvironment comma = environment_for(kCommaLocale);
@@ -124,18 +124,19 @@ TEST(NumericLocale, WindowWritesTheSameBytesUnderACommaLocaleAsTheEnginesInTheCL
   ASSERT_EQ(status, 0) << window_log;
   if (engines_not_built(window_log)) GTEST_SKIP() << kEnginesNotBuiltSkip;
 
-  // The reference: the engines alone, in a process that never leaves the C locale.
-  QProcess reference;
+  // The reference: the command-line program on the same file, in the C locale.
+  const RunFiles expected = run_files(reference_dir.path().string());
+  write_gene_file(expected.data);
+  QProcess command_line;
   QProcessEnvironment c_locale = QProcessEnvironment::systemEnvironment();
   c_locale.insert("LC_ALL", "C");
-  reference.setProcessEnvironment(c_locale);
-  reference.start(QCoreApplication::applicationFilePath(),
-                  {"--reference-run", QString::fromStdString(reference_dir.path().string())});
-  ASSERT_TRUE(reference.waitForFinished(60000));
-  ASSERT_EQ(reference.exitCode(), 0);
+  command_line.setProcessEnvironment(c_locale);
+  command_line.start(ORLO_DUK_CLI_PATH,
+                     {"run", QString::fromStdString(expected.data), "--evolution", "--quiet"});
+  ASSERT_TRUE(command_line.waitForFinished(60000));
+  ASSERT_EQ(command_line.exitCode(), 0) << command_line.readAllStandardError().toStdString();
 
   const RunFiles window = run_files(window_dir.path().string());
-  const RunFiles expected = run_files(reference_dir.path().string());
   const std::pair<std::string, std::string> pairs[] = {{window.model, expected.model},
                                                        {window.output, expected.output},
                                                        {window.evolution, expected.evolution}};

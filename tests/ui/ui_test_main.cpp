@@ -9,9 +9,7 @@
 
 // The widget tests need one application object for the whole program. It is the program's own,
 // so that the tests run with the numeric locale pinned as the desktop program pins it.
-//
-//   ui_tests --reference-run DIR   runs both engines on a fresh data file in DIR without any Qt
-//                                  object, as the command-line program does (locale tests).
+
 namespace {
 
 // The offscreen platform says at every fixed-size window that it cannot pass size hints on;
@@ -31,7 +29,6 @@ void quiet_offscreen_messages(QtMsgType type, const QMessageLogContext& context,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--reference-run") return reference_run(argv[2]);
   // Test discovery runs this program without the test environment; there is no display then.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   previous_handler = qInstallMessageHandler(quiet_offscreen_messages);

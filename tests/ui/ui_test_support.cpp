@@ -7,12 +7,8 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
-#include <iostream>
 #include <memory>
 
-#include "estimator/estimator_memory.h"
-#include "run/recording_reporter.h"
-#include "run/run_sequence.h"
 #include "support/test_files.h"
 
 std::string FakeFilePicker::open_file() {
@@ -105,19 +101,4 @@ RunFiles run_files(const std::string& directory) {
 
 bool engines_not_built(const std::string& verbose_log) {
   return verbose_log.find("not built yet") != std::string::npos;
-}
-
-int reference_run(const std::string& directory) {
-  const RunFiles files = run_files(directory);
-  write_gene_file(files.data);
-  RunSettings settings;
-  settings.data_file = files.data;
-  settings.model_file = files.model;
-  settings.output_file = files.output;
-  settings.write_evolution = true;
-  RecordingReporter reporter;
-  EstimatorMemory memory;
-  run_sequence(reporter, settings, memory);
-  std::cout << reporter.verbose_log();
-  return 0;
 }

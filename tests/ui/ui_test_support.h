@@ -81,8 +81,3 @@ inline constexpr const char* kEnginesNotBuiltSkip =
 // Set in the environment of the child processes of the locale tests, which run the tests
 // NumericLocaleChild.*; other runs leave those out.
 inline constexpr const char* kLocaleChildVariable = "ORLO_DUK_LOCALE_CHILD";
-
-// The stand-in for the command-line program in the locale tests: one run of both engines with
-// a recording reporter, in this process's locale, on the files of run_files(directory). With
-// write_evolution set, as the window's locale test sets it.
-int reference_run(const std::string& directory);
