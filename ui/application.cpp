@@ -25,8 +25,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 
 int Application::run() {
   QCommandLineParser parser;
-  parser.setApplicationDescription("ORLO and DUK: error models and significance for two-colour "
-                                   "expression arrays.");
+  parser.setApplicationDescription(
+      "ORLO and DUK: error models and significance for two-colour "
+      "expression arrays.");
   parser.addHelpOption();
   parser.addVersionOption();
   const QCommandLineOption documentation_option(

@@ -90,7 +90,8 @@ void MainDialog::on_window_thread(Work&& work) {
     work();
     return;
   }
-  QMetaObject::invokeMethod(this, [&work] { work(); }, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [&work] { work(); }, Qt::BlockingQueuedConnection);
 }
 
 MainDialog::MainDialog(std::string documentation_address, FilePicker* picker)
@@ -188,7 +189,7 @@ void MainDialog::create_controls() {
   verbose_box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   verbose_box_->hide();
 
-  step_labels_ = {select_input, data_name, step1_label, set_model, model_name,
+  step_labels_ = {select_input, data_name,  step1_label, set_model,  model_name,
                   step2_label,  set_output, output_name, step3_label};
 }
 
@@ -237,9 +238,12 @@ void MainDialog::lay_out() {
   for (QWidget* label : step_labels_) {
     const int width = label->sizeHint().width();
     const QString name = label->objectName();
-    if (name.startsWith("step")) step_width = qMax(step_width, width);
-    else if (name.endsWith("file_label")) name_width = qMax(name_width, width);
-    else caption_width = qMax(caption_width, width);
+    if (name.startsWith("step"))
+      step_width = qMax(step_width, width);
+    else if (name.endsWith("file_label"))
+      name_width = qMax(name_width, width);
+    else
+      caption_width = qMax(caption_width, width);
   }
   const int spacing = dlu_x(this, 4);
   const auto lay_out_step = [&](QWidget* step, QWidget* step_label, QWidget* caption,
@@ -310,10 +314,9 @@ void MainDialog::lay_out() {
 
 void MainDialog::set_tab_order() {
   const std::vector<QWidget*> order = {
-      execute_,   find_file_, data_file_box_, model_file_box_, output_file_box_,
-      status_box_, save_model_, save_output_, options_,        documentation_,
-      about_,     exit_,      abort_,         run_orlo_,       run_duk_,
-      verbose_box_};
+      execute_,    find_file_,   data_file_box_, model_file_box_, output_file_box_, status_box_,
+      save_model_, save_output_, options_,       documentation_,  about_,           exit_,
+      abort_,      run_orlo_,    run_duk_,       verbose_box_};
   for (std::size_t k = 1; k < order.size(); ++k) setTabOrder(order[k - 1], order[k]);
 }
 

@@ -29,10 +29,10 @@ const std::vector<ControlStep>& running_state_steps() {
   using C = RunControl;
   using S = ControlChange;
   static const std::vector<ControlStep> steps = {
-      {C::kRunOrlo, S::kDisable},   {C::kRunDuk, S::kDisable},     {C::kExecute, S::kDisable},
-      {C::kOptions, S::kDisable},   {C::kExit, S::kDisable},       {C::kAbort, S::kEnable},
-      {C::kFindFile, S::kDisable},  {C::kSaveModel, S::kDisable},  {C::kSaveOutput, S::kDisable},
-      {C::kAbout, S::kDisable},     {C::kAbort, S::kShow},         {C::kExit, S::kHide},
+      {C::kRunOrlo, S::kDisable},  {C::kRunDuk, S::kDisable},    {C::kExecute, S::kDisable},
+      {C::kOptions, S::kDisable},  {C::kExit, S::kDisable},      {C::kAbort, S::kEnable},
+      {C::kFindFile, S::kDisable}, {C::kSaveModel, S::kDisable}, {C::kSaveOutput, S::kDisable},
+      {C::kAbout, S::kDisable},    {C::kAbort, S::kShow},        {C::kExit, S::kHide},
   };
   return steps;
 }
@@ -41,10 +41,10 @@ const std::vector<ControlStep>& idle_state_steps() {
   using C = RunControl;
   using S = ControlChange;
   static const std::vector<ControlStep> steps = {
-      {C::kRunOrlo, S::kEnable},   {C::kRunDuk, S::kEnable},     {C::kExecute, S::kEnable},
-      {C::kOptions, S::kEnable},   {C::kExit, S::kEnable},       {C::kAbort, S::kDisable},
-      {C::kFindFile, S::kEnable},  {C::kSaveModel, S::kEnable},  {C::kSaveOutput, S::kEnable},
-      {C::kAbout, S::kEnable},     {C::kAbort, S::kHide},        {C::kExit, S::kShow},
+      {C::kRunOrlo, S::kEnable},  {C::kRunDuk, S::kEnable},    {C::kExecute, S::kEnable},
+      {C::kOptions, S::kEnable},  {C::kExit, S::kEnable},      {C::kAbort, S::kDisable},
+      {C::kFindFile, S::kEnable}, {C::kSaveModel, S::kEnable}, {C::kSaveOutput, S::kEnable},
+      {C::kAbout, S::kEnable},    {C::kAbort, S::kHide},       {C::kExit, S::kShow},
   };
   return steps;
 }

@@ -99,8 +99,7 @@ void OptionsDialog::create_controls() {
   duk_debug_label_ = make_label("File Name:", "duk_debug_label", duk_group_);
   duk_verbose_ = make_check_box("Verbose Output", "duk_verbose", duk_group_);
   duk_debug_box_ = make_name_box("duk_debug_box", duk_group_);
-  orlo_not_selected_ =
-      make_label("\"Run ORLO\" was not selected", "orlo_not_selected", this);
+  orlo_not_selected_ = make_label("\"Run ORLO\" was not selected", "orlo_not_selected", this);
   orlo_not_selected_->hide();
   convergence_label_ = make_label("File Name:", "convergence_label", orlo_group_);
   convergence_box_ = make_name_box("convergence_box", orlo_group_);
@@ -129,9 +128,8 @@ void OptionsDialog::lay_out() {
                               duk_debug_box_, alternative_box_}) {
     size_box(box);
   }
-  tolerance_->setFixedWidth(
-      qMax(dlu_x(this, 27), tolerance_->fontMetrics().horizontalAdvance("0.00000") +
-                                 dlu_x(this, 6)));
+  tolerance_->setFixedWidth(qMax(
+      dlu_x(this, 27), tolerance_->fontMetrics().horizontalAdvance("0.00000") + dlu_x(this, 6)));
 
   // Each group: its title at the left edge, the option boxes indented under it, each file name
   // further indented under its option.
@@ -194,19 +192,28 @@ void OptionsDialog::lay_out() {
 }
 
 void OptionsDialog::set_tab_order() {
-  const std::vector<QWidget*> order = {
-      ok_,           cancel_,         write_evolution_, use_tolerance_,        tolerance_,
-      use_initial_parameters_, initial_parameters_box_, orlo_verbose_, orlo_debug_box_,
-      duk_verbose_,  duk_debug_box_,  convergence_box_, use_alternative_file_, alternative_box_};
+  const std::vector<QWidget*> order = {ok_,
+                                       cancel_,
+                                       write_evolution_,
+                                       use_tolerance_,
+                                       tolerance_,
+                                       use_initial_parameters_,
+                                       initial_parameters_box_,
+                                       orlo_verbose_,
+                                       orlo_debug_box_,
+                                       duk_verbose_,
+                                       duk_debug_box_,
+                                       convergence_box_,
+                                       use_alternative_file_,
+                                       alternative_box_};
   for (std::size_t k = 1; k < order.size(); ++k) setTabOrder(order[k - 1], order[k]);
 }
 
 void OptionsDialog::connect_controls() {
   connect(ok_, &QPushButton::clicked, this, &OptionsDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &OptionsDialog::reject);
-  connect(write_evolution_, &QCheckBox::clicked, this, [this] {
-    convergence_box_->setPlainText(path_to_qt(logic_.click_write_evolution()));
-  });
+  connect(write_evolution_, &QCheckBox::clicked, this,
+          [this] { convergence_box_->setPlainText(path_to_qt(logic_.click_write_evolution())); });
   connect(use_tolerance_, &QCheckBox::clicked, this, [this] {
     logic_.click_use_tolerance();
     tolerance_->setEnabled(logic_.use_tolerance());
@@ -217,12 +224,10 @@ void OptionsDialog::connect_controls() {
     use_initial_parameters_->setChecked(logic_.use_initial_parameters());
     initial_parameters_box_->setPlainText(path_to_qt(logic_.settings().initial_parameters_file));
   });
-  connect(orlo_verbose_, &QCheckBox::clicked, this, [this] {
-    orlo_debug_box_->setPlainText(path_to_qt(logic_.click_orlo_verbose()));
-  });
-  connect(duk_verbose_, &QCheckBox::clicked, this, [this] {
-    duk_debug_box_->setPlainText(path_to_qt(logic_.click_duk_verbose()));
-  });
+  connect(orlo_verbose_, &QCheckBox::clicked, this,
+          [this] { orlo_debug_box_->setPlainText(path_to_qt(logic_.click_orlo_verbose())); });
+  connect(duk_verbose_, &QCheckBox::clicked, this,
+          [this] { duk_debug_box_->setPlainText(path_to_qt(logic_.click_duk_verbose())); });
   connect(use_alternative_file_, &QCheckBox::clicked, this, [this] {
     logic_.click_use_alternative_file(picker_);
     use_alternative_file_->setChecked(logic_.use_alternative_file());

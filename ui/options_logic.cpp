@@ -93,8 +93,7 @@ std::string OptionsLogic::click_orlo_verbose() {
 
 std::string OptionsLogic::click_duk_verbose() {
   duk_verbose_ = !duk_verbose_;
-  return clicked_shown_name(duk_verbose_, settings_.data_base_name, kDukDebugSuffix,
-                            kDukDebugHint);
+  return clicked_shown_name(duk_verbose_, settings_.data_base_name, kDukDebugSuffix, kDukDebugHint);
 }
 
 namespace {

@@ -112,7 +112,8 @@ void paint_scatter(QPainter& painter, const QRectF& area) {
   const auto half_width = [](qreal t) { return 0.04 + 0.16 * (1 - t) * (1 - t); };
   QPainterPath funnel;
   funnel.moveTo(at(0, half_width(0)));
-  for (int step = 1; step <= 20; ++step) funnel.lineTo(at(step / 20.0, step / 20.0 + half_width(step / 20.0)));
+  for (int step = 1; step <= 20; ++step)
+    funnel.lineTo(at(step / 20.0, step / 20.0 + half_width(step / 20.0)));
   for (int step = 20; step >= 0; --step) {
     funnel.lineTo(at(step / 20.0, qMax(0.0, step / 20.0 - half_width(step / 20.0))));
   }
@@ -156,14 +157,14 @@ void paint_title(QPainter& painter, const QRectF& area, const QFont& base, Pictu
 
   painter.setFont(name_font);
   painter.setPen(kNavy);
-  painter.drawText(QRectF(area.left(), top, area.width(), name_metrics.height()),
-                   Qt::AlignCenter, kMainTitleName);
+  painter.drawText(QRectF(area.left(), top, area.width(), name_metrics.height()), Qt::AlignCenter,
+                   kMainTitleName);
   painter.setFont(base);
   painter.setPen(kInk);
   const char* purpose = kind == PictureKind::kAboutTitle ? kAboutTitlePurpose : kMainTitlePurpose;
-  painter.drawText(QRectF(area.left(), top + name_metrics.height(), area.width(),
-                          purpose_metrics.height()),
-                   Qt::AlignCenter, purpose);
+  painter.drawText(
+      QRectF(area.left(), top + name_metrics.height(), area.width(), purpose_metrics.height()),
+      Qt::AlignCenter, purpose);
 }
 
 void paint_banner(QPainter& painter, const QRectF& area, const QFont& base) {
@@ -219,8 +220,8 @@ QSize Picture::text_size() const {
       const QFontMetrics name_metrics(title_font(base, kind_));
       const char* purpose =
           kind_ == PictureKind::kAboutTitle ? kAboutTitlePurpose : kMainTitlePurpose;
-      const int width = qMax(name_metrics.horizontalAdvance(kMainTitleName),
-                             metrics.horizontalAdvance(purpose));
+      const int width =
+          qMax(name_metrics.horizontalAdvance(kMainTitleName), metrics.horizontalAdvance(purpose));
       return {width + 2 * kTextMargin, name_metrics.height() + metrics.height() + 2 * kTextMargin};
     }
     case PictureKind::kEngines: {
@@ -237,9 +238,10 @@ QSize Picture::text_size() const {
       return {metrics.horizontalAdvance(version_text()) + 2 * kTextMargin,
               metrics.height() + 2 * kTextMargin};
     case PictureKind::kCredits:
-      return {qMax(metrics.horizontalAdvance(kCreditsLine1),
-                   metrics.horizontalAdvance(kCreditsLine2)) + 2 * kTextMargin,
-              2 * metrics.height() + 2 * kTextMargin};
+      return {
+          qMax(metrics.horizontalAdvance(kCreditsLine1), metrics.horizontalAdvance(kCreditsLine2)) +
+              2 * kTextMargin,
+          2 * metrics.height() + 2 * kTextMargin};
     case PictureKind::kLogo:
     case PictureKind::kDecoration:
     case PictureKind::kSpotColumn:

@@ -9,15 +9,15 @@
 // is clipped whatever the font and the scaling.
 
 enum class PictureKind {
-  kLogo,             // a grid of two-colour array spots
-  kDecoration,       // a small X-Y scatter with the error funnel around the diagonal
-  kMainTitle,        // the program's name and its purpose, main window
-  kAboutTitle,       // the same, About box
-  kEngines,          // one short paragraph on each engine
-  kBanner,           // vertical banner of the About box
-  kSpotColumn,       // vertical column of spots beside the engines
-  kVersion,          // "Version " and ORLO_DUK_VERSION
-  kCredits,          // who made it
+  kLogo,        // a grid of two-colour array spots
+  kDecoration,  // a small X-Y scatter with the error funnel around the diagonal
+  kMainTitle,   // the program's name and its purpose, main window
+  kAboutTitle,  // the same, About box
+  kEngines,     // one short paragraph on each engine
+  kBanner,      // vertical banner of the About box
+  kSpotColumn,  // vertical column of spots beside the engines
+  kVersion,     // "Version " and ORLO_DUK_VERSION
+  kCredits,     // who made it
 };
 
 class Picture : public QWidget {

@@ -10,7 +10,8 @@ TEST(AboutBox, ShowsItsPicturesAndClosesOnOk) {
   AboutBox box(nullptr);
   box.show();
   EXPECT_EQ(box.windowTitle(), "About ORLO and DUK");
-  for (const char* name : {"logo", "title", "banner", "decoration", "engines", "credits", "version"}) {
+  for (const char* name :
+       {"logo", "title", "banner", "decoration", "engines", "credits", "version"}) {
     Picture* picture = child<Picture>(&box, name);
     ASSERT_NE(picture, nullptr);
     EXPECT_TRUE(picture->isVisible()) << name;

@@ -29,7 +29,9 @@ class MainDialogTest : public ::testing::Test {
     picker.open_answers.push_back(path);
     button("find_file")->click();
   }
-  bool wait_for_run_end() { return wait_until([this] { return !dialog.run_active(); }); }
+  bool wait_for_run_end() {
+    return wait_until([this] { return !dialog.run_active(); });
+  }
 
   FakeFilePicker picker;
   MainDialog dialog;
@@ -45,10 +47,10 @@ struct ControlCase {
 TEST_F(MainDialogTest, OpensWithEveryControlInItsStartingState) {
   EXPECT_EQ(dialog.windowTitle(), "ORLO and DUK");
   const ControlCase buttons[] = {
-      {"execute", "Execute", false, true},       {"find_file", "Find File...", true, true},
-      {"save_model", "Save As...", true, true},  {"save_output", "Save As...", true, true},
-      {"options", "Options...", true, true},     {"documentation", "Documentation", true, true},
-      {"about", "About ORLO/DUK", true, true},   {"exit", "Exit", true, true},
+      {"execute", "Execute", false, true},      {"find_file", "Find File...", true, true},
+      {"save_model", "Save As...", true, true}, {"save_output", "Save As...", true, true},
+      {"options", "Options...", true, true},    {"documentation", "Documentation", true, true},
+      {"about", "About ORLO/DUK", true, true},  {"exit", "Exit", true, true},
       {"abort", "Abort", true, false},
   };
   for (const ControlCase& c : buttons) {
@@ -92,10 +94,11 @@ TEST_F(MainDialogTest, OpensWithEveryControlInItsStartingState) {
 }
 
 TEST_F(MainDialogTest, TabOrderFollowsTheControlTable) {
-  const QStringList expected = {"execute",  "find_file",     "data_file_box", "model_file_box",
-                                "output_file_box", "status_box", "save_model", "save_output",
-                                "options",  "documentation", "about",         "exit",
-                                "abort",    "run_orlo",      "run_duk",       "verbose_box"};
+  const QStringList expected = {
+      "execute",         "find_file",     "data_file_box", "model_file_box",
+      "output_file_box", "status_box",    "save_model",    "save_output",
+      "options",         "documentation", "about",         "exit",
+      "abort",           "run_orlo",      "run_duk",       "verbose_box"};
   QStringList order;
   QWidget* widget = button("execute");
   do {
@@ -145,22 +148,23 @@ TEST_F(MainDialogTest, SaveAsPickersStartFromTheShownNameAndKeepItOnCancel) {
 
 TEST_F(MainDialogTest, RunDukBoxHidesAndShowsTheFiveStep3Controls) {
   pick_data("/data/run1.txt");
-  QWidget* step3[] = {button("save_output"), box("output_file_box"),
-                      child<QLabel>(&dialog, "step3_label"),
-                      child<QLabel>(&dialog, "set_output_label"),
-                      child<QLabel>(&dialog, "output_file_label")};
+  QWidget* step3[] = {
+      button("save_output"), box("output_file_box"), child<QLabel>(&dialog, "step3_label"),
+      child<QLabel>(&dialog, "set_output_label"), child<QLabel>(&dialog, "output_file_label")};
   const QSize window_size = dialog.size();
 
   QTest::mouseClick(check("run_duk"), Qt::LeftButton);
   EXPECT_FALSE(dialog.settings().run_duk);
-  for (QWidget* control : step3) EXPECT_FALSE(control->isVisible()) << control->objectName().toStdString();
+  for (QWidget* control : step3)
+    EXPECT_FALSE(control->isVisible()) << control->objectName().toStdString();
   EXPECT_TRUE(button("save_model")->isVisible());
   EXPECT_TRUE(button("execute")->isEnabled());  // the output name still counts
   EXPECT_EQ(dialog.size(), window_size);
 
   QTest::mouseClick(check("run_duk"), Qt::LeftButton);
   EXPECT_TRUE(dialog.settings().run_duk);
-  for (QWidget* control : step3) EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();
+  for (QWidget* control : step3)
+    EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();
   EXPECT_EQ(box("output_file_box")->toPlainText(), "/data/run1.sig");
 
   QTest::mouseClick(check("run_orlo"), Qt::LeftButton);

@@ -1,13 +1,14 @@
+#include <langinfo.h>
+#include <locale.h>
+
 #include <QCoreApplication>
-#include <QLocale>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProcess>
 #include <QPushButton>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <langinfo.h>
-#include <locale.h>
 #include <string>
 
 #include "support/test_files.h"
@@ -118,8 +119,7 @@ TEST(NumericLocale, WindowUnderACommaLocaleWritesTheSameBytesAsTheCommandLine) {
   QProcessEnvironment comma = environment_for(kCommaLocale);
   comma.insert("ORLO_DUK_LOCALE_RUN_DIR", QString::fromStdString(window_dir.path().string()));
   int status = 0;
-  const std::string window_log =
-      run_child("NumericLocaleChild.FullRunInTheWindow", comma, &status);
+  const std::string window_log = run_child("NumericLocaleChild.FullRunInTheWindow", comma, &status);
   if (window_log.find(kNoCommaLocale) != std::string::npos) GTEST_SKIP() << kNoCommaLocale;
   ASSERT_EQ(status, 0) << window_log;
   if (engines_not_built(window_log)) GTEST_SKIP() << kEnginesNotBuiltSkip;

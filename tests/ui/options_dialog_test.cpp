@@ -62,11 +62,20 @@ TEST_F(OptionsDialogTest, OpensWithItsControlsTextsAndTabOrder) {
   EXPECT_FALSE(find<QLineEdit>("tolerance")->isEnabled());
   EXPECT_EQ(find<QLineEdit>("tolerance")->text(), "0.0005");
 
-  const QStringList expected = {"ok",           "cancel",         "write_evolution",
-                                "use_tolerance", "tolerance",     "use_initial_parameters",
-                                "initial_parameters_box", "orlo_verbose", "orlo_debug_box",
-                                "duk_verbose",  "duk_debug_box",  "convergence_box",
-                                "use_alternative_file", "alternative_box"};
+  const QStringList expected = {"ok",
+                                "cancel",
+                                "write_evolution",
+                                "use_tolerance",
+                                "tolerance",
+                                "use_initial_parameters",
+                                "initial_parameters_box",
+                                "orlo_verbose",
+                                "orlo_debug_box",
+                                "duk_verbose",
+                                "duk_debug_box",
+                                "convergence_box",
+                                "use_alternative_file",
+                                "alternative_box"};
   QStringList order;
   QWidget* widget = find<QWidget>("ok");
   do {

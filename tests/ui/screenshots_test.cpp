@@ -56,15 +56,17 @@ TEST(Screenshots, MainWindow) {
 
   // As it stands during a run, with a long status line.
   dialog.enter_running_state();
-  dialog.set_status("Reading expression data from "
-                    "/home/user/experiments/2024-03/array_run1.txt");
+  dialog.set_status(
+      "Reading expression data from "
+      "/home/user/experiments/2024-03/array_run1.txt");
   dialog.step_progress();
   save(&dialog, "main_window_running");
 
   // As it stands after a run: the verbose box shown and the completion in the status box.
   dialog.enter_idle_state();
-  dialog.append_verbose("Found 60 genes\r\nOptimization completed in 12 iterations.\r\n"
-                        "Final objective value 1234.567890\r\nTotal elapsed time was : 1.0\r\n");
+  dialog.append_verbose(
+      "Found 60 genes\r\nOptimization completed in 12 iterations.\r\n"
+      "Final objective value 1234.567890\r\nTotal elapsed time was : 1.0\r\n");
   dialog.show_verbose();
   dialog.reset_progress();
   dialog.set_status_bare("Execution Complete.");
