@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <thread>
 
 #include "support/test_files.h"
@@ -267,7 +268,9 @@ TEST_F(MainDialogTest, FullRunDrivenByClicks) {
       << dialog.verbose_log();
   EXPECT_TRUE(box("verbose_box")->isVisible());
   EXPECT_FALSE(read_file(files.model).empty());
-  EXPECT_NE(read_file(files.output).find("g059 n059"), std::string::npos);
+  const std::string output = read_file(files.output);
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 61);  // the header and 60 genes
+  EXPECT_NE(output.find("g059 n059"), std::string::npos);
 }
 
 TEST_F(MainDialogTest, AbortDuringOrloEndsItEarly) {

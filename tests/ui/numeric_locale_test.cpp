@@ -33,6 +33,10 @@ QProcessEnvironment environment_for(const char* locale) {
     freelocale(system);
   } else {
     environment.insert("LOCPATH", ORLO_DUK_TEST_LOCALE_DIR);
+    // In a sanitizer build: the C library's one allocation for LOCPATH is no leak of ours.
+    QString leak_options = environment.value("LSAN_OPTIONS");
+    if (!leak_options.isEmpty()) leak_options += ':';
+    environment.insert("LSAN_OPTIONS", leak_options + "suppressions=" + ORLO_DUK_LSAN_SUPPRESSIONS);
   }
   environment.insert("QT_QPA_PLATFORM", "offscreen");
   return environment;

@@ -5,7 +5,10 @@
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -71,22 +74,35 @@ void when_modal_opens(std::function<void(QWidget* modal)> drive) {
 }
 
 void write_gene_file(const std::string& path) {
+  // Drawn from the error model itself, so that ORLO has a fit to find: 10 % multiplicative
+  // error correlated 0.8 between the channels, plus an additive error of 20. A fixed linear
+  // congruential generator and the sum of twelve uniforms keep it the same on every run; the
+  // values are rounded to integers so that writing them needs no decimal point.
+  std::uint32_t state = 12345;
+  const auto uniform = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return state / 4294967296.0;
+  };
+  const auto normal = [&uniform] {
+    double sum = -6.0;
+    for (int k = 0; k < 12; ++k) sum += uniform();
+    return sum;
+  };
   std::string text = "ID Name X0 Y0 X1 Y1 X2 Y2\n";
   constexpr int kGenes = 60;
   constexpr int kReplicates = 3;
   for (int i = 0; i < kGenes; ++i) {
-    const int mean_x = 80 + (i * 37) % 900 + i * i;
-    const int mean_y = i % 10 == 3 ? 2 * mean_x : mean_x;
+    const double mean_x = 100.0 * std::pow(1.1, i);
+    const double mean_y = i % 10 == 3 ? 2 * mean_x : mean_x;
     char line[200];
     std::snprintf(line, sizeof line, "g%03d n%03d", i, i);
     text += line;
     for (int j = 0; j < kReplicates; ++j) {
-      // A multiplicative part of up to 10 % and an additive part of up to 15.
-      const int spread_x = (i * 7 + j * 13) % 11 - 5;
-      const int spread_y = (i * 5 + j * 11 + 3) % 11 - 5;
-      const int x = mean_x + mean_x * spread_x / 50 + ((i + 3 * j) % 7 - 3) * 5;
-      const int y = mean_y + mean_y * spread_y / 50 + ((2 * i + j) % 7 - 3) * 5;
-      std::snprintf(line, sizeof line, " %d %d", x, y);
+      const double eps_x = normal();
+      const double eps_y = 0.8 * eps_x + 0.6 * normal();
+      const long x = std::lround(mean_x * (1 + 0.1 * eps_x) + 20 * normal());
+      const long y = std::lround(mean_y * (1 + 0.1 * eps_y) + 20 * normal());
+      std::snprintf(line, sizeof line, " %ld %ld", std::max(x, 1L), std::max(y, 1L));
       text += line;
     }
     text += "\n";

@@ -59,9 +59,8 @@ Widget* child(QObject* parent, const char* name) {
   return found;
 }
 
-// A small expression data file: 60 genes with 3 replicate pairs each, made by an integer
-// formula so that it is the same bytes in every process and locale. Every tenth gene has a Y
-// mean twice its X mean.
+// A small expression data file: 60 genes with 3 replicate pairs each, the same bytes in every
+// process and locale. Every tenth gene has a Y mean twice its X mean.
 void write_gene_file(const std::string& path);
 
 // The files of one full run in `directory`: genes.txt, and the names the window proposes for it.
