@@ -189,11 +189,12 @@ void MainDialog::create_controls() {
   verbose_box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   verbose_box_->hide();
 
-  step_labels_ = {select_input, data_name,  step1_label, set_model,  model_name,
-                  step2_label,  set_output, output_name, step3_label};
+  step_labels_[0] = {step1_label, select_input, data_name};
+  step_labels_[1] = {step2_label, set_model, model_name};
+  step_labels_[2] = {step3_label, set_output, output_name};
 }
 
-void MainDialog::lay_out() {
+QLayout* MainDialog::lay_out_top() {
   // Pictures along the top: logo, title, decoration.
   auto* logo = new Picture(PictureKind::kLogo, {dlu_x(this, 59), dlu_y(this, 54)}, this);
   logo->setObjectName("logo");
@@ -202,13 +203,6 @@ void MainDialog::lay_out() {
   decoration->setObjectName("decoration");
   auto* title = new Picture(PictureKind::kMainTitle, {dlu_x(this, 200), dlu_y(this, 32)}, this);
   title->setObjectName("title");
-
-  for (QPushButton* button : {documentation_, about_, find_file_, save_model_, save_output_}) {
-    button->setMinimumWidth(dlu_x(this, 63));
-  }
-  for (QPushButton* button : {options_, execute_, exit_, abort_}) {
-    button->setMinimumWidth(dlu_x(this, 50));
-  }
 
   auto* services = new QHBoxLayout;
   services->addStretch();
@@ -229,25 +223,23 @@ void MainDialog::lay_out() {
   top->addLayout(engines, 2, 1);
   top->addWidget(decoration, 0, 2, 3, 1, Qt::AlignTop);
   top->setColumnStretch(1, 1);
+  return top;
+}
 
+void MainDialog::lay_out_steps() {
   // The three steps share their columns, so that labels, buttons and boxes line up although
   // each step is a container of its own (Step #3 is hidden and shown as a whole).
   int step_width = 0;
   int caption_width = 0;
   int name_width = 0;
-  for (QWidget* label : step_labels_) {
-    const int width = label->sizeHint().width();
-    const QString name = label->objectName();
-    if (name.startsWith("step"))
-      step_width = qMax(step_width, width);
-    else if (name.endsWith("file_label"))
-      name_width = qMax(name_width, width);
-    else
-      caption_width = qMax(caption_width, width);
+  for (const StepLabels& labels : step_labels_) {
+    step_width = qMax(step_width, labels.step->sizeHint().width());
+    caption_width = qMax(caption_width, labels.caption->sizeHint().width());
+    name_width = qMax(name_width, labels.file_name->sizeHint().width());
   }
   const int spacing = dlu_x(this, 4);
-  const auto lay_out_step = [&](QWidget* step, QWidget* step_label, QWidget* caption,
-                                QPushButton* button, QWidget* name_label, QPlainTextEdit* box) {
+  const auto lay_out_step = [&](QWidget* step, const StepLabels& labels, QPushButton* button,
+                                QPlainTextEdit* box) {
     auto* grid = new QGridLayout(step);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(spacing);
@@ -255,26 +247,34 @@ void MainDialog::lay_out() {
     grid->setColumnMinimumWidth(1, name_width);
     grid->setColumnMinimumWidth(2, qMax(0, caption_width - name_width - spacing));
     grid->setColumnStretch(4, 1);
-    grid->addWidget(step_label, 0, 0);
-    grid->addWidget(caption, 0, 1, 1, 2);
+    grid->addWidget(labels.step, 0, 0);
+    grid->addWidget(labels.caption, 0, 1, 1, 2);
     grid->addWidget(button, 0, 3);
-    grid->addWidget(name_label, 1, 1, Qt::AlignTop);
+    grid->addWidget(labels.file_name, 1, 1, Qt::AlignTop);
     grid->addWidget(box, 1, 2, 1, 3);
     box->setMinimumWidth(dlu_x(this, 211));
     box->setFixedHeight(qMax(dlu_y(this, 26), text_box_height(box, 2)));
   };
   QWidget* step1 = find_file_->parentWidget();
   QWidget* step2 = save_model_->parentWidget();
-  lay_out_step(step1, step_labels_[2], step_labels_[0], find_file_, step_labels_[1],
-               data_file_box_);
-  lay_out_step(step2, step_labels_[5], step_labels_[3], save_model_, step_labels_[4],
-               model_file_box_);
-  lay_out_step(step3_, step_labels_[8], step_labels_[6], save_output_, step_labels_[7],
-               output_file_box_);
+  lay_out_step(step1, step_labels_[0], find_file_, data_file_box_);
+  lay_out_step(step2, step_labels_[1], save_model_, model_file_box_);
+  lay_out_step(step3_, step_labels_[2], save_output_, output_file_box_);
   // Hiding Step #3 leaves its place empty rather than changing the window's size.
   QSizePolicy step3_policy = step3_->sizePolicy();
   step3_policy.setRetainSizeWhenHidden(true);
   step3_->setSizePolicy(step3_policy);
+}
+
+void MainDialog::lay_out() {
+  for (QPushButton* button : {documentation_, about_, find_file_, save_model_, save_output_}) {
+    button->setMinimumWidth(dlu_x(this, 63));
+  }
+  for (QPushButton* button : {options_, execute_, exit_, abort_}) {
+    button->setMinimumWidth(dlu_x(this, 50));
+  }
+  QLayout* top = lay_out_top();
+  lay_out_steps();
 
   // Abort takes Exit's place: both sit in the same cell.
   auto* exit_place = new QGridLayout;
@@ -300,9 +300,9 @@ void MainDialog::lay_out() {
   window->setContentsMargins(dlu_x(this, 7), dlu_y(this, 6), dlu_x(this, 7), dlu_y(this, 6));
   window->addLayout(top);
   window->addSpacing(dlu_y(this, 8));
-  window->addWidget(step1);
+  window->addWidget(find_file_->parentWidget());
   window->addSpacing(dlu_y(this, 6));
-  window->addWidget(step2);
+  window->addWidget(save_model_->parentWidget());
   window->addSpacing(dlu_y(this, 6));
   window->addWidget(step3_);
   window->addSpacing(dlu_y(this, 8));

@@ -15,6 +15,8 @@
 class FilePicker;
 class QAction;
 class QCheckBox;
+class QLabel;
+class QLayout;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -72,6 +74,8 @@ class MainDialog : public QDialog, public StatusReporter, public RunWindow {
 
   void create_controls();
   void lay_out();
+  QLayout* lay_out_top();
+  void lay_out_steps();
   void set_tab_order();
   void connect_controls();
   void add_about_menu_entry();
@@ -124,5 +128,11 @@ class MainDialog : public QDialog, public StatusReporter, public RunWindow {
   QCheckBox* run_duk_ = nullptr;
   QPlainTextEdit* verbose_box_ = nullptr;
   QAction* about_action_ = nullptr;
-  std::vector<QWidget*> step_labels_;
+  // The labels of Step #1, #2 and #3: "Step #n-", the caption and "File Name:".
+  struct StepLabels {
+    QLabel* step;
+    QLabel* caption;
+    QLabel* file_name;
+  };
+  StepLabels step_labels_[3] = {};
 };
