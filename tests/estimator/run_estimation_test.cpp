@@ -41,12 +41,12 @@ std::vector<std::string> split_keeping_ends(const std::string& text) {
 class RunEstimation : public ::testing::Test {
  protected:
   void SetUp() override {
-    SimulationSpec spec;
-    spec.genes = 12;
-    spec.replicates = 3;
+    SimulationRecipe recipe;
+    recipe.genes = 12;
+    recipe.replicates = 3;
     data_path_ = dir_.file("data.txt");
     model_path_ = dir_.file("data.mod");
-    write_file(data_path_, simulated_data_text(spec));
+    write_file(data_path_, simulated_data_text(recipe));
     request_.data_path = data_path_;
     request_.model_path = model_path_;
   }

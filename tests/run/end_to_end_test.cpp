@@ -78,14 +78,14 @@ double profile_nll(ExpressionData& data, const ErrorModel& model) {
 
 TEST(EndToEnd, FittedParametersMaximiseTheLikelihoodAndChangedGenesRankFirst) {
   TempDir dir;
-  SimulationSpec spec;
-  spec.genes = 300;
-  spec.replicates = 4;
-  spec.params = {0.0, 0.12, 0.10, 0.6, 25.0, 30.0};
-  spec.changed_fraction = 0.15;
-  spec.seed = 2024;
+  SimulationRecipe recipe;
+  recipe.genes = 300;
+  recipe.replicates = 4;
+  recipe.params = {0.0, 0.12, 0.10, 0.6, 25.0, 30.0};
+  recipe.changed_fraction = 0.15;
+  recipe.seed = 2024;
   std::vector<bool> truly_changed;
-  const std::string text = simulated_data_text(spec, &truly_changed);
+  const std::string text = simulated_data_text(recipe, &truly_changed);
   RunSettings settings;
   settings.data_file = dir.file("sim.txt");
   settings.model_file = dir.file("sim.mod");
@@ -125,10 +125,10 @@ TEST(EndToEnd, FittedParametersMaximiseTheLikelihoodAndChangedGenesRankFirst) {
 
   // Fitting two free means per gene lowers the fitted deviations by about sqrt((n-1)/n); after
   // that correction they lie near the truth, within what 300 genes can resolve.
-  const double shrink = std::sqrt((spec.replicates - 1.0) / spec.replicates);
+  const double shrink = std::sqrt((recipe.replicates - 1.0) / recipe.replicates);
   for (int k : {1, 2, 4, 5}) {
     SCOPED_TRACE("parameter " + std::to_string(k));
-    EXPECT_NEAR(std::abs(fitted[k]), spec.params[k] * shrink, 0.25 * spec.params[k]);
+    EXPECT_NEAR(std::abs(fitted[k]), recipe.params[k] * shrink, 0.25 * recipe.params[k]);
   }
 
   // The genes simulated with a fourfold change are the ones with the largest lambda.

@@ -28,9 +28,9 @@ class RecordingWindow : public RunWindow {
 class RunSequence : public ::testing::Test {
  protected:
   void SetUp() override {
-    SimulationSpec spec;
-    spec.genes = 10;
-    write_file(dir_.file("data.txt"), simulated_data_text(spec));
+    SimulationRecipe recipe;
+    recipe.genes = 10;
+    write_file(dir_.file("data.txt"), simulated_data_text(recipe));
     settings_.data_file = dir_.file("data.txt");
     settings_.model_file = dir_.file("data.mod");
     settings_.output_file = dir_.file("data.sig");

@@ -30,25 +30,25 @@ class SplitMix64 {
 
 }  // namespace
 
-std::string simulated_data_text(const SimulationSpec& spec, std::vector<bool>* changed) {
-  SplitMix64 random(spec.seed);
-  const auto& p = spec.params;
+std::string simulated_data_text(const SimulationRecipe& recipe, std::vector<bool>* changed) {
+  SplitMix64 random(recipe.seed);
+  const auto& p = recipe.params;
   std::string text = "ID Name";
-  for (int j = 0; j < spec.replicates; ++j) {
+  for (int j = 0; j < recipe.replicates; ++j) {
     text += " X" + std::to_string(j) + " Y" + std::to_string(j);
   }
   text += "\n";
   char field[64];
-  if (changed != nullptr) changed->assign(spec.genes, false);
-  for (int i = 0; i < spec.genes; ++i) {
+  if (changed != nullptr) changed->assign(recipe.genes, false);
+  for (int i = 0; i < recipe.genes; ++i) {
     const double mu_x = std::pow(10.0, 2.0 + 2.0 * random.uniform());
     double mu_y = mu_x;
-    if (random.uniform() < spec.changed_fraction) {
+    if (random.uniform() < recipe.changed_fraction) {
       mu_y = random.uniform() < 0.5 ? 4 * mu_x : mu_x / 4;
       if (changed != nullptr) (*changed)[i] = true;
     }
     text += "g" + std::to_string(i) + " n" + std::to_string(i);
-    for (int j = 0; j < spec.replicates; ++j) {
+    for (int j = 0; j < recipe.replicates; ++j) {
       const double z1 = random.normal(), z2 = random.normal();
       const double z3 = random.normal(), z4 = random.normal();
       const double x = mu_x + mu_x * p[1] * z1 + p[4] * z3;

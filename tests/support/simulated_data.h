@@ -7,7 +7,7 @@
 
 // A small expression data file drawn from the error model with a fixed generator, so engine
 // tests have data with known parameters that is the same on every machine.
-struct SimulationSpec {
+struct SimulationRecipe {
   int genes = 40;
   int replicates = 3;
   // sigma_eps_x, sigma_eps_y, rho_eps, sigma_del_x, sigma_del_y (one-based like ErrorModel).
@@ -18,4 +18,4 @@ struct SimulationSpec {
 
 // The file's text: "ID Name X0 Y0 ..." and one line per gene, "g<i> n<i>" and the pairs.
 // When `changed` is given it receives, per gene, whether its Y mean differs from its X mean.
-std::string simulated_data_text(const SimulationSpec& spec, std::vector<bool>* changed = nullptr);
+std::string simulated_data_text(const SimulationRecipe& recipe, std::vector<bool>* changed = nullptr);
