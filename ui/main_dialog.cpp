@@ -21,6 +21,7 @@
 
 #include "ui/about_box.h"
 #include "ui/dialog_units.h"
+#include "ui/text_boxes.h"
 #include "ui/options_dialog.h"
 #include "ui/pictures.h"
 #include "ui/qt_file_picker.h"
@@ -36,9 +37,6 @@ namespace {
 constexpr unsigned kAboutCommand = 16;
 
 QString to_qt(const std::string& text) { return QString::fromStdString(text); }
-QString path_to_qt(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 // The engines end their lines with "\r\n" (sometimes a lone "\r" or "\n"); the boxes show each
 // as one line break.
@@ -59,20 +57,6 @@ QPushButton* make_button(const char* text, const char* name, QWidget* parent) {
   auto* button = new QPushButton(QString::fromUtf8(text), parent);
   button->setObjectName(name);
   return button;
-}
-
-// A read-only, multi-line box that shows a name or a log; the user can select and copy from it,
-// and Tab leaves it.
-QPlainTextEdit* make_text_box(const char* name, QWidget* parent) {
-  auto* box = new QPlainTextEdit(parent);
-  box->setObjectName(name);
-  box->setReadOnly(true);
-  box->setTabChangesFocus(true);
-  box->setFocusPolicy(Qt::StrongFocus);
-  // Paths have no blanks to break at; they wrap anywhere rather than scroll sideways.
-  box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  return box;
 }
 
 // The height of a text box that shows `lines` lines completely.
@@ -146,20 +130,20 @@ void MainDialog::create_controls() {
   find_file_ = make_button("Find File...", "find_file", step1);
   find_file_->setDefault(true);
   auto* data_name = make_label("File Name:", step1, "data_file_label");
-  data_file_box_ = make_text_box("data_file_box", step1);
+  data_file_box_ = make_read_only_box("data_file_box", step1);
   auto* step1_label = make_label("Step #1-", step1, "step1_label");
 
   auto* set_model = make_label("Set Model File", step2, "set_model_label");
   auto* model_name = make_label("File Name:", step2, "model_file_label");
-  model_file_box_ = make_text_box("model_file_box", step2);
+  model_file_box_ = make_read_only_box("model_file_box", step2);
   auto* step2_label = make_label("Step #2-", step2, "step2_label");
 
   auto* set_output = make_label("Set DUK Output File Name:", step3_, "set_output_label");
   auto* output_name = make_label("File Name:", step3_, "output_file_label");
-  output_file_box_ = make_text_box("output_file_box", step3_);
+  output_file_box_ = make_read_only_box("output_file_box", step3_);
   auto* step3_label = make_label("Step #3-", step3_, "step3_label");
 
-  status_box_ = make_text_box("status_box", this);
+  status_box_ = make_read_only_box("status_box", this);
   status_box_->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   status_box_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   status_box_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -183,7 +167,7 @@ void MainDialog::create_controls() {
   run_duk_ = new QCheckBox("Run DUK", this);
   run_duk_->setObjectName("run_duk");
 
-  verbose_box_ = make_text_box("verbose_box", this);
+  verbose_box_ = make_read_only_box("verbose_box", this);
   verbose_box_->setLineWrapMode(QPlainTextEdit::NoWrap);
   verbose_box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   verbose_box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

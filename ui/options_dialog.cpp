@@ -11,15 +11,12 @@
 #include <QVBoxLayout>
 
 #include "ui/dialog_units.h"
+#include "ui/text_boxes.h"
 #include "ui/file_picker.h"
 
 namespace {
 
 constexpr int kDividerLength = 133;
-
-QString path_to_qt(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 QCheckBox* make_check_box(const char* text, const char* name, QWidget* parent) {
   auto* box = new QCheckBox(QString::fromUtf8(text), parent);
@@ -31,18 +28,6 @@ QLabel* make_label(const QString& text, const char* name, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(name);
   return label;
-}
-
-QPlainTextEdit* make_name_box(const char* name, QWidget* parent) {
-  auto* box = new QPlainTextEdit(parent);
-  box->setObjectName(name);
-  box->setReadOnly(true);
-  box->setTabChangesFocus(true);
-  box->setFocusPolicy(Qt::StrongFocus);
-  // Paths have no blanks to break at; they wrap anywhere rather than scroll sideways.
-  box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  return box;
 }
 
 void keep_place_when_hidden(QWidget* widget) {
@@ -89,26 +74,26 @@ void OptionsDialog::create_controls() {
   use_initial_parameters_ =
       make_check_box("Specify your own initial choice for parameters to be optimized",
                      "use_initial_parameters", orlo_group_);
-  initial_parameters_box_ = make_name_box("initial_parameters_box", orlo_group_);
+  initial_parameters_box_ = make_read_only_box("initial_parameters_box", orlo_group_);
   orlo_options_label_ = make_label("ORLO Options:", "orlo_options_label", orlo_group_);
   orlo_verbose_ = make_check_box("Verbose Output", "orlo_verbose", orlo_group_);
   duk_options_label_ = make_label("DUK Options:", "duk_options_label", duk_group_);
   initial_parameters_label_ = make_label("File Name:", "initial_parameters_label", orlo_group_);
   orlo_debug_label_ = make_label("File Name:", "orlo_debug_label", orlo_group_);
-  orlo_debug_box_ = make_name_box("orlo_debug_box", orlo_group_);
+  orlo_debug_box_ = make_read_only_box("orlo_debug_box", orlo_group_);
   duk_debug_label_ = make_label("File Name:", "duk_debug_label", duk_group_);
   duk_verbose_ = make_check_box("Verbose Output", "duk_verbose", duk_group_);
-  duk_debug_box_ = make_name_box("duk_debug_box", duk_group_);
+  duk_debug_box_ = make_read_only_box("duk_debug_box", duk_group_);
   orlo_not_selected_ = make_label("\"Run ORLO\" was not selected", "orlo_not_selected", this);
   orlo_not_selected_->hide();
   convergence_label_ = make_label("File Name:", "convergence_label", orlo_group_);
-  convergence_box_ = make_name_box("convergence_box", orlo_group_);
+  convergence_box_ = make_read_only_box("convergence_box", orlo_group_);
   divider_ = make_label(QString(kDividerLength, QLatin1Char('-')), "divider", this);
   use_alternative_file_ =
       make_check_box("Specify alternative file to be used instead of ORLO output file",
                      "use_alternative_file", duk_group_);
   alternative_label_ = make_label("File Name:", "alternative_label", duk_group_);
-  alternative_box_ = make_name_box("alternative_box", duk_group_);
+  alternative_box_ = make_read_only_box("alternative_box", duk_group_);
   duk_not_selected_ = make_label("\"Run DUK\" was not selected", "duk_not_selected", this);
   duk_not_selected_->hide();
 }
