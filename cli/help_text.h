@@ -55,7 +55,8 @@ DATA FILE
 
 CONSOLE
   Progress and status go to standard error (with a bar on a terminal), a few engine
-  diagnostics to standard output.
+  diagnostics to standard output. Ctrl-C (or SIGTERM) stops ORLO at its next iteration and
+  keeps the previous model and output files; a second Ctrl-C quits at once.
 
 EXIT STATUS
   0  the run finished without failure

@@ -1,5 +1,6 @@
 #include "cli/run_command.h"
 
+#include "cli/interruptible_run.h"
 #include "cli/option_checks.h"
 #include "estimator/estimator_memory.h"
 #include "numeric/numeric_fatal.h"
@@ -108,12 +109,15 @@ int run_with_console(const RunSettings& settings, bool quiet) {
   console.quiet = quiet;
   ConsoleReporter reporter(console);
   EstimatorMemory memory;
-  try {
-    run_sequence(reporter, settings, memory);
-  } catch (const NumericFatal& fatal) {
-    // The engines hand their dead ends to the reporter themselves; this catches one that
-    // escaped, so the process still ends with the message and status 1 rather than abort().
-    reporter.report_numeric_fatal(fatal);
-  }
+  // Ctrl-C asks the run to stop, as the window's Abort does.
+  run_interruptible(reporter, [&] {
+    try {
+      run_sequence(reporter, settings, memory);
+    } catch (const NumericFatal& fatal) {
+      // The engines hand their dead ends to the reporter themselves; this catches one that
+      // escaped, so the process still ends with the message and status 1 rather than abort().
+      reporter.report_numeric_fatal(fatal);
+    }
+  });
   return reporter.failure_reported() || reporter.stop_requested() ? 1 : 0;
 }
