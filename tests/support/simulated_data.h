@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-// A small expression data file drawn from the error model with a fixed generator, so engine
-// tests have data with known parameters that is the same on every machine.
+// A small expression data file drawn from the error model by the program's own simulator, with
+// the settings engine tests want: means between 100 and 10000, changed genes fourfold up or down.
 struct SimulationRecipe {
   int genes = 40;
   int replicates = 3;
@@ -16,6 +16,6 @@ struct SimulationRecipe {
   std::uint64_t seed = 7;
 };
 
-// The file's text: "ID Name X0 Y0 ..." and one line per gene, "g<i> n<i>" and the pairs.
+// The file's text: "ID Name X0 Y0 ..." and one line per gene.
 // When `changed` is given it receives, per gene, whether its Y mean differs from its X mean.
 std::string simulated_data_text(const SimulationRecipe& recipe, std::vector<bool>* changed = nullptr);
