@@ -86,7 +86,15 @@ class EstimationRun {
 };
 
 void EstimationRun::execute() {
-  if (set_up_and_fit() == Outcome::close) close();
+  Outcome outcome = Outcome::close;
+  try {
+    outcome = set_up_and_fit();
+  } catch (const NumericFatal& fatal) {
+    // A numerical dead end ends this run like any failure: the files close, the old model stays
+    // in place, and the log with the message is shown.
+    reporter_.report_numeric_fatal(fatal);
+  }
+  if (outcome == Outcome::close) close();
 }
 
 bool EstimationRun::open_files() {
@@ -319,10 +327,5 @@ void EstimationRun::close() {
 void run_estimation(StatusReporter& reporter, const EstimationRequest& request,
                     EstimatorMemory& memory) {
   EstimationRun run(reporter, request, memory);
-  try {
-    run.execute();
-  } catch (const NumericFatal& fatal) {
-    // A numerical dead end ends this run; the files close and the old model stays in place.
-    reporter.report_numeric_fatal(fatal);
-  }
+  run.execute();
 }

@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "numeric/numeric_fatal.h"
+
 namespace {
 
 constexpr double GOLD = 1.618034;  // golden magnification of a step
@@ -15,6 +17,15 @@ constexpr float TINY = 1.0e-20f;
 constexpr double kShrink = 3.0;  // divisor of the pull-back fraction k
 
 constexpr char kTroubleMessage[] = "trouble: u is less than cx\n";
+constexpr char kNoDefinedPointMessage[] =
+    "Objective undefined at every point tried in bracket_minimum";
+
+// A pull-back that no longer moves its point (the fraction has underflowed, or the point sits
+// where the objective is undefined already) would repeat the same evaluation for ever: the
+// search has no defined point to go on from, and the run ends.
+void require_moved(double previous, double next) {
+  if (next == previous) numeric_fatal(kNoDefinedPointMessage);
+}
 
 // The parabola's denominator before the factor 2: |q - r| rounded to single precision, floored
 // at TINY (compared in single precision), carrying the sign of q - r (zero counts as positive).
@@ -38,7 +49,9 @@ void golden_retry(double base, double step, double& trial, double& f_trial, Scal
   while (errno == EDOM) {
     g /= GOLD;
     errno = 0;
+    const double previous = trial;
     trial = base + g * step;
+    require_moved(previous, trial);
     f_trial = f(trial);
   }
   errno = 0;
@@ -58,7 +71,9 @@ void bracket_minimum(double& ax, double& bx, double& cx, double& fa, double& fb,
     do {
       k /= kShrink;
       errno = 0;
+      const double previous = bx;
       bx *= k;
+      require_moved(previous, bx);
       fb = f(bx);
     } while (errno == EDOM);
     errno = 0;
@@ -129,7 +144,9 @@ void bracket_minimum(double& ax, double& bx, double& cx, double& fa, double& fb,
       while (errno == EDOM) {
         k /= kShrink;
         errno = 0;
+        const double previous = u;
         u = bx + k * GLIMIT * (cx - bx);
+        require_moved(previous, u);
         // From the fifth retry on, the point lies between bx and cx; the search goes on with it.
         if (k * GLIMIT <= 1.0) std::fputs(kTroubleMessage, diagnostics);
         fu = f(u);

@@ -296,4 +296,24 @@ TEST_F(RunEstimation, DebugTraceFollowsEveryPhaseOfAnIteration) {
             history.end());
 }
 
+TEST_F(RunEstimation, ImpossibleInitialParametersEndTheRunWithAReportedDeadEnd) {
+  // A correlation of 2 leaves the likelihood undefined at the start of the very first search.
+  const std::string initial = dir_.file("impossible.mod");
+  write_file(initial, "header\n1 1 2 1 1\n");
+  write_file(model_path_, "previous model\n");
+  request_.use_initial_parameters = true;
+  request_.initial_parameters_file = initial;
+  RecordingReporter reporter;
+  run_estimation(reporter, request_, memory_);
+
+  EXPECT_TRUE(reporter.stop_requested());
+  EXPECT_NE(reporter.verbose_log().find(
+                "Objective undefined at every point tried in bracket_minimum\r\n"
+                "Total elapsed time was : "),
+            std::string::npos)
+      << reporter.verbose_log();
+  EXPECT_TRUE(reporter.verbose_visible());
+  EXPECT_EQ(read_file(model_path_), "previous model\n");
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "numeric/numeric_fatal.h"
 #include "support/test_files.h"
 
 namespace {
@@ -257,6 +258,25 @@ TEST(BracketMinimum, FloorsTheParabolaDenominatorAtTinyWithTheSignOfQMinusR) {
     ASSERT_GE(traced.abscissas.size(), 4u);
     EXPECT_NEAR(traced.abscissas[3], c.next_abscissa, c.tolerance);
   }
+}
+
+TEST(BracketMinimum, EndsTheRunWhenTheObjectiveIsUndefinedAllTheWayBackToTheStart) {
+  // Without this end the pull-back of bx would reach 0 and evaluate it for ever.
+  auto undefined = [](double) {
+    errno = EDOM;
+    return std::nan("");
+  };
+  double ax = 0.0, bx = 1.0, cx, fa, fb, fc;
+  std::FILE* diagnostics = std::tmpfile();
+  errno = 0;
+  try {
+    bracket_minimum(ax, bx, cx, fa, fb, fc, undefined, diagnostics);
+    ADD_FAILURE() << "bracket_minimum returned";
+  } catch (const NumericFatal& fatal) {
+    EXPECT_EQ(fatal.message(), "Objective undefined at every point tried in bracket_minimum");
+  }
+  std::fclose(diagnostics);
+  errno = 0;
 }
 
 }  // namespace
