@@ -161,6 +161,13 @@ EstimationRun::Outcome EstimationRun::set_up_and_fit() {
     return Outcome::close;
   }
 
+  // With one pair per gene the two fitted means meet every pair exactly and the likelihood grows
+  // without bound as the deviations shrink: the fit runs, but its parameters mean nothing.
+  if (std::none_of(data_.replicate_count.begin(), data_.replicate_count.end(),
+                   [](int n) { return n >= 2; })) {
+    reporter_.append_verbose(kSingleReplicateWarning);
+  }
+
   ws_.data = &data_;
   ws_.mu_x.assign(data_.gene_count, 0.0f);
   ws_.mu_y.assign(data_.gene_count, 0.0f);

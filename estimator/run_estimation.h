@@ -28,6 +28,8 @@ inline constexpr const char* kOutputModelFileNullMessage = "Output model file is
 inline constexpr const char* kDebugFileOpenMessage = "Debug file can't be opened";
 inline constexpr const char* kEarlyTerminationMessage = "Early Termination of ORLO\r\n";
 inline constexpr const char* kNoGenesMessage = "Error: No genes in data file\r\n";
+inline constexpr const char* kSingleReplicateWarning =
+    "Warning: no gene has two replicate pairs; the error model cannot be estimated from them\r\n";
 
 // The ORLO engine: reads the data file, fits the five error parameters and every gene's two
 // means by maximum likelihood and writes the model file. Failures go through report_failure (and

@@ -316,4 +316,22 @@ TEST_F(RunEstimation, ImpossibleInitialParametersEndTheRunWithAReportedDeadEnd) 
   EXPECT_EQ(read_file(model_path_), "previous model\n");
 }
 
+TEST_F(RunEstimation, WarnsWhenNoGeneHasTwoReplicatePairs) {
+  converge_at_once();
+  write_file(data_path_, "ID Name X0 Y0\ng1 a 100 120\ng2 b 500 400\ng3 c 50 55\n");
+  RecordingReporter reporter;
+  run_estimation(reporter, request_, memory_);
+  EXPECT_EQ(reporter.verbose_log().rfind(
+                "Found 3 genes\r\nWarning: no gene has two replicate pairs; the error model "
+                "cannot be estimated from them\r\nOptimization completed in 7 iterations.",
+                0),
+            0u)
+      << reporter.verbose_log();
+
+  RecordingReporter replicated;
+  write_file(data_path_, "ID Name X0 Y0 X1 Y1\ng1 a 100 120 - -\ng2 b 500 400 510 390\n");
+  run_estimation(replicated, request_, memory_);
+  EXPECT_EQ(replicated.verbose_log().find("Warning"), std::string::npos);
+}
+
 }  // namespace
