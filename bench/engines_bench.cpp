@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "cli/simulate.h"
+#include "simulation/simulate.h"
 #include "estimator/run_estimation.h"
 #include "run/recording_reporter.h"
 #include "significance/run_significance.h"

@@ -10,7 +10,7 @@
 #include "cli/help_text.h"
 #include "cli/option_checks.h"
 #include "cli/run_command.h"
-#include "cli/simulate.h"
+#include "simulation/simulate.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "cli/option_checks.h"
 #include "cli/run_command.h"
-#include "cli/simulate.h"
+#include "simulation/simulate.h"
 #include "data/line_kind.h"
 #include "run/file_naming.h"
 

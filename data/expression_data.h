@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "data/dye_orientation.h"
+
 // The data set read from an expression data file. Genes and their replicate pairs are numbered
 // from 0 in file order. The replicate values of all genes lie in two flat single-precision
 // arrays, gene after gene, so that a pass over all genes reads memory in order; pair j of gene i
@@ -20,6 +22,7 @@ struct ExpressionData {
   std::vector<int> gene_of_data_line;          // gene of each data line, or -1
   int data_line_count = 0;
   int leading_line_count = 0;                  // header plus the comment/blank lines after it
+  std::vector<Dye> dye_of_x;                   // per pair of the header; empty when not given
 
   float* x_values(int gene) { return x_flat.data() + replicate_offset[gene]; }
   float* y_values(int gene) { return y_flat.data() + replicate_offset[gene]; }

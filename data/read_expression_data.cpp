@@ -134,16 +134,38 @@ bool read_header(StatusReporter& reporter, std::FILE* stream, HeaderLayout& layo
   return true;
 }
 
-// Pass 2: the header and the comment and blank lines directly after it.
-int count_leading_lines(std::FILE* stream) {
+std::string dye_count_message(int pair_count, std::size_t dye_count) {
+  return "Error: the #dye-of-X: line names " + std::to_string(dye_count) + " dyes for " +
+         std::to_string(pair_count) + " data pairs\r\n";
+}
+
+// Pass 2: the header and the comment and blank lines directly after it. The line directly after
+// the header may be the dye line; a malformed one is reported, since the methods that read it
+// would otherwise pair dyes with the wrong columns.
+bool count_leading_lines(StatusReporter& reporter, std::FILE* stream, int pair_count,
+                         ExpressionData& result) {
   std::rewind(stream);
   std::string line;
   read_text_line(stream, line);
   int leading_line_count = 1;
   while (read_text_line(stream, line) && classify_line(line) != LineKind::data) {
+    if (leading_line_count == 1 && is_dye_line(line)) {
+      std::string error;
+      auto dyes = parse_dye_line(without_line_end(line), error);
+      if (!dyes) {
+        reporter.report_failure("Error: " + error + "\r\n");
+        return false;
+      }
+      if (static_cast<int>(dyes->size()) != pair_count) {
+        reporter.report_failure(dye_count_message(pair_count, dyes->size()));
+        return false;
+      }
+      result.dye_of_x = std::move(*dyes);
+    }
     ++leading_line_count;
   }
-  return leading_line_count;
+  result.leading_line_count = leading_line_count;
+  return true;
 }
 
 // Pass 3.
@@ -274,7 +296,9 @@ void read_expression_data(StatusReporter& reporter, std::FILE* stream, Expressio
 
   // Built aside and moved in at the end, so a set in use is never seen half replaced.
   ExpressionData result;
-  result.leading_line_count = count_leading_lines(stream);
+  if (!count_leading_lines(reporter, stream, static_cast<int>(layout.x_column.size()), result)) {
+    return;
+  }
   result.data_line_count = count_data_lines(stream);
   result.gene_of_data_line.assign(result.data_line_count, -1);
   read_genes(stream, layout, result.leading_line_count, diagnostics, result);

@@ -377,7 +377,7 @@ TEST(ReadExpressionData, RewindsTheStreamAndReplacesTheWholeSet) {
 }
 
 TEST(ReadExpressionData, ReadsTheSwirlExperiment) {
-  std::FILE* input = std::fopen(shared_data_path("swirl/swirl_bgsub.txt").c_str(), "r");
+  std::FILE* input = std::fopen(example_data_path("swirl/swirl_bgsub.txt").c_str(), "r");
   ASSERT_NE(input, nullptr);
   RecordingReporter reporter;
   ExpressionData data;
@@ -407,3 +407,37 @@ TEST(ReadExpressionData, ReadsTheSwirlExperiment) {
 }
 
 }  // namespace
+
+TEST(ReadExpressionData, ReadsTheDyeOfXFromTheLineDirectlyAfterTheHeader) {
+  const Reading with_dyes("ID Name X0 Y0 X1 Y1\n#dye-of-X:\tCy3\tCy5\na b 1 2 3 4\n");
+  EXPECT_FALSE(with_dyes.reporter.stop_requested());
+  EXPECT_EQ(with_dyes.data.dye_of_x, (std::vector<Dye>{Dye::cy3, Dye::cy5}));
+  EXPECT_EQ(with_dyes.data.leading_line_count, 2);
+  EXPECT_EQ(with_dyes.data.gene_count, 1);
+
+  // Further down it is a comment like any other, and says nothing about dyes.
+  const Reading later("ID Name X0 Y0\n# note\n#dye-of-X: Cy3\na b 1 2\n");
+  EXPECT_FALSE(later.reporter.stop_requested());
+  EXPECT_TRUE(later.data.dye_of_x.empty());
+}
+
+TEST(ReadExpressionData, RefusesADyeLineThatDoesNotNameOneDyePerPair) {
+  const Reading earlier("ID Name X0 Y0\na b 1 2\n");
+  const struct {
+    const char* dye_line;
+    const char* message;
+  } cases[] = {
+      {"#dye-of-X: Cy3", "Error: the #dye-of-X: line names 1 dyes for 2 data pairs\r\n"},
+      {"#dye-of-X: Cy3 Cy5 Cy3", "Error: the #dye-of-X: line names 3 dyes for 2 data pairs\r\n"},
+      {"#dye-of-X: Cy3 red", "Error: the dye line names \"red\", which is neither Cy3 nor Cy5\r\n"},
+      {"#dye-of-X:", "Error: the dye line names no dye\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dye_line);
+    Reading reading(std::string("ID Name X0 Y0 X1 Y1\n") + c.dye_line + "\na b 1 2 3 4\n",
+                    earlier.data);
+    EXPECT_TRUE(reading.reporter.stop_requested());
+    EXPECT_EQ(reading.reporter.verbose_log(), c.message);
+    expect_same_set(reading.data, earlier.data);
+  }
+}

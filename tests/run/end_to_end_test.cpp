@@ -152,7 +152,7 @@ TEST(EndToEnd, FittedParametersMaximiseTheLikelihoodAndChangedGenesRankFirst) {
 TEST(EndToEnd, SwirlExperimentGetsOneResultPerSpotAndFindsBmp2AndDlx3LowerInSwirl) {
   TempDir dir;
   RunSettings settings;
-  settings.data_file = shared_data_path("swirl/swirl_bgsub.txt");
+  settings.data_file = example_data_path("swirl/swirl_bgsub.txt");
   settings.model_file = dir.file("swirl.mod");
   settings.output_file = dir.file("swirl.sig");
   EstimatorMemory memory;

@@ -1,6 +1,6 @@
 #include "support/simulated_data.h"
 
-#include "cli/simulate.h"
+#include "simulation/simulate.h"
 
 std::string simulated_data_text(const SimulationRecipe& recipe, std::vector<bool>* changed) {
   SimulationSettings settings;

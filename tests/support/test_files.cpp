@@ -60,6 +60,6 @@ std::string fixture_path(const std::string& name) {
   return std::string(ORLO_DUK_FIXTURES_DIR) + "/" + name;
 }
 
-std::string shared_data_path(const std::string& relative) {
-  return std::string(ORLO_DUK_SHARED_DATA_DIR) + "/" + relative;
+std::string example_data_path(const std::string& relative) {
+  return std::string(ORLO_DUK_EXAMPLES_DIR) + "/" + relative;
 }

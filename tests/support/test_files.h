@@ -31,6 +31,6 @@ std::FILE* open_text(const std::string& content);
 // Everything from the start of `stream` to its end.
 std::string read_stream(std::FILE* stream);
 
-// Paths to the project's fixtures and the shared real data.
+// Paths to the project's fixtures and the example data in examples/.
 std::string fixture_path(const std::string& name);
-std::string shared_data_path(const std::string& relative);
+std::string example_data_path(const std::string& relative);

@@ -1,4 +1,4 @@
-#include "cli/simulate.h"
+#include "simulation/simulate.h"
 
 #include <cerrno>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <numeric>
 
-#include "cli/portable_random.h"
+#include "simulation/portable_random.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cli/simulate.h"
+#include "simulation/simulate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "cli/portable_random.h"
+#include "simulation/portable_random.h"
 
 #include <cassert>
 #include <cmath>
