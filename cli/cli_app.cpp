@@ -61,7 +61,14 @@ std::vector<std::string> simulation_from(const SimulateCommand& command,
     }
     target = *value;
   };
-  whole(command.genes, "--genes", 1, kMaxSimulatedGenes, settings.gene_count);
+  if (const auto text = command.genes.given()) {
+    const auto value = parse_whole_number(*text);
+    if (!value || *value < 1) {
+      problems.push_back("--genes '" + *text + "' is not a whole number of at least 1");
+    } else {
+      settings.gene_count = *value;
+    }
+  }
   whole(command.replicates, "--replicates", 1, kMaxSimulatedReplicates, settings.replicate_count);
   if (const auto text = command.de_fraction.given()) {
     const auto value = parse_number(*text);
@@ -115,7 +122,7 @@ int run_cli(int argc, char** argv) {
 
   // orlo-duk run
   RunCommandOptions run;
-  TextOption model, output, tolerance, initial, alternative;
+  TextOption model, output, tolerance, initial, alternative, threads;
   CLI::App* run_app = app.add_subcommand("run", kRunDescription);
   run_app->footer(kRunFooter);
   run_app->add_option("DATA", run.data_file, "The expression data file")->required();
@@ -135,6 +142,11 @@ int run_cli(int argc, char** argv) {
   run_app->add_flag("--duk-verbose", run.duk_verbose, "Write DUK's trace to INPUT.DUKdebug");
   add_text_option(*run_app, "--alternative", alternative, "DUK scores FILE instead of DATA",
                   "FILE");
+  add_text_option(*run_app, "--threads", threads,
+                  "Threads for the per-gene work (default: the " +
+                      std::to_string(RunSettings().thread_count) +
+                      " cores this process may use); the results are the same for any N",
+                  "N");
   run_app->add_flag("-q,--quiet", run.quiet, "No status lines or progress bar; the log (failures, summary) still goes to stderr");
 
   // orlo-duk simulate
@@ -181,6 +193,7 @@ int run_cli(int argc, char** argv) {
     run.tolerance = tolerance.given();
     run.initial_parameters_file = initial.given();
     run.alternative_file = alternative.given();
+    run.threads = threads.given();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const std::vector<std::string> problems = run_options_problems(run, arguments);
     if (!problems.empty()) return usage_error("orlo-duk run", problems);

@@ -70,6 +70,11 @@ std::vector<std::string> run_options_problems(const RunCommandOptions& options,
   if (options.initial_parameters_file)
     add(input_file_problem("--initial", *options.initial_parameters_file));
   if (options.alternative_file) add(input_file_problem("--alternative", *options.alternative_file));
+  if (options.threads) {
+    const auto threads = parse_whole_number(*options.threads);
+    if (!threads || *threads < 1)
+      add(quoted("--threads", *options.threads) + " is not a whole number of at least 1");
+  }
 
   if (problems.empty())
     add_overwrite_problems(options, run_settings_from(options), arguments, problems);
@@ -100,6 +105,9 @@ RunSettings run_settings_from(const RunCommandOptions& options) {
   if (options.alternative_file) {
     settings.use_alternative_file = true;
     settings.alternative_file = *options.alternative_file;
+  }
+  if (options.threads) {
+    settings.thread_count = parse_whole_number(*options.threads).value_or(settings.thread_count);
   }
   return settings;
 }

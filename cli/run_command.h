@@ -19,6 +19,7 @@ struct RunCommandOptions {
   bool orlo_verbose = false;
   bool duk_verbose = false;
   std::optional<std::string> alternative_file;
+  std::optional<std::string> threads;
   bool quiet = false;
 };
 

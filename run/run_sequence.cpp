@@ -19,6 +19,7 @@ int run_sequence(StatusReporter& reporter, RunSettings settings, EstimatorMemory
     request.use_tolerance = settings.use_tolerance;
     request.initial_parameters_file = settings.initial_parameters_file;
     request.tolerance = settings.tolerance;
+    request.thread_count = settings.thread_count;
     run_estimation(reporter, request, memory);
   }
   // DUK looks at the stop flag itself: a failed or stopped ORLO makes it return at once.
@@ -26,7 +27,7 @@ int run_sequence(StatusReporter& reporter, RunSettings settings, EstimatorMemory
     const std::string& input =
         settings.use_alternative_file ? settings.alternative_file : settings.data_file;
     run_significance(reporter, input, settings.model_file, settings.output_file,
-                     settings.duk_verbose);
+                     settings.duk_verbose, settings.thread_count);
   }
 
   if (window != nullptr) window->enter_idle_state();

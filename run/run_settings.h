@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "numeric/thread_pool.h"
+
 // Every file name and option of one run, with the defaults of a fresh program start. The front
 // end fills it; a run works on a copy taken when it starts. Nothing here is ever saved.
 struct RunSettings {
@@ -23,4 +25,8 @@ struct RunSettings {
   bool duk_verbose = false;
   bool use_alternative_file = false;
   std::string alternative_file;
+
+  // Threads that share the per-gene work of both engines: every core the process may use. The
+  // results are the same for every count.
+  int thread_count = usable_core_count();
 };

@@ -12,7 +12,8 @@ inline constexpr const char* kDukBadOutputFileMessage = "DUK- Bad output file";
 // the model of model_file, lambda = 2 (constrained - unconstrained minimum), and the input file
 // written again to output_file with the results appended. Returns at once, touching nothing,
 // when the stop flag is already set. The output is written to a temporary file beside it and
-// moved into place only when complete.
+// moved into place only when complete. The genes are fitted on thread_count threads (>= 1); the
+// output and the trace are the same for every count.
 void run_significance(StatusReporter& reporter, const std::string& input_file,
                       const std::string& model_file, const std::string& output_file,
-                      bool duk_verbose);
+                      bool duk_verbose, int thread_count = 1);
