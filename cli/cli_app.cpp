@@ -147,7 +147,9 @@ int run_cli(int argc, char** argv) {
                       std::to_string(RunSettings().thread_count) +
                       " cores this process may use); the results are the same for any N",
                   "N");
-  run_app->add_flag("-q,--quiet", run.quiet, "No status lines or progress bar; the log (failures, summary) still goes to stderr");
+  run_app->add_flag(
+      "-q,--quiet", run.quiet,
+      "No status lines or progress bar; the log (failures, summary) still goes to stderr");
 
   // orlo-duk simulate
   SimulateCommand simulate;

@@ -48,8 +48,7 @@ std::string format(const char* pattern, int value) {
 // One ORLO run: the files it holds open, the data, the fitting state and the working vectors.
 class EstimationRun {
  public:
-  EstimationRun(StatusReporter& reporter, const EstimationRequest& request,
-                EstimatorMemory& memory)
+  EstimationRun(StatusReporter& reporter, const EstimationRequest& request, EstimatorMemory& memory)
       : reporter_(reporter), request_(request), memory_(memory), pool_(request.thread_count) {}
 
   void execute();
@@ -324,8 +323,8 @@ void EstimationRun::fit_gene_means(double ftol) {
 
 void EstimationRun::finish(int iterations_done) {
   to_residual_form(ws_);
-  const std::string completed = format("Optimization completed in %d", iterations_done) +
-                                " iterations.\r\n";
+  const std::string completed =
+      format("Optimization completed in %d", iterations_done) + " iterations.\r\n";
   reporter_.set_status(completed);
   reporter_.append_verbose(completed);
   if (iterations_done == kMaxMasterIterations) {

@@ -115,17 +115,17 @@ inline void gene_gradient_terms(const ModelScratch& p, const ExpressionData& dat
     const double x_sq = x * x;
     const double y_sq = y * y;
     if constexpr (kFillEps) {
-      acc[kSigmaEpsX] += dp_square[kSigmaEpsX] * y_sq - dp_cross[kSigmaEpsX] * x * y -
-                         dd[kSigmaEpsX] * q;
-      acc[kSigmaEpsY] += dp_square[kSigmaEpsY] * x_sq - dp_cross[kSigmaEpsY] * x * y -
-                         dd[kSigmaEpsY] * q;
+      acc[kSigmaEpsX] +=
+          dp_square[kSigmaEpsX] * y_sq - dp_cross[kSigmaEpsX] * x * y - dd[kSigmaEpsX] * q;
+      acc[kSigmaEpsY] +=
+          dp_square[kSigmaEpsY] * x_sq - dp_cross[kSigmaEpsY] * x * y - dd[kSigmaEpsY] * q;
       acc[kRhoEps] += dp_cross[kRhoEps] * x * y - dd[kRhoEps] * q;
     }
     if constexpr (kFillDel) {
-      acc[kSigmaDelX] += dp_square[kSigmaDelX] * y_sq - dp_cross[kSigmaDelX] * x * y -
-                         dd[kSigmaDelX] * q;
-      acc[kSigmaDelY] += dp_square[kSigmaDelY] * x_sq - dp_cross[kSigmaDelY] * x * y -
-                         dd[kSigmaDelY] * q;
+      acc[kSigmaDelX] +=
+          dp_square[kSigmaDelX] * y_sq - dp_cross[kSigmaDelX] * x * y - dd[kSigmaDelX] * q;
+      acc[kSigmaDelY] +=
+          dp_square[kSigmaDelY] * x_sq - dp_cross[kSigmaDelY] * x * y - dd[kSigmaDelY] * q;
     }
   }
   constexpr int first = kFillEps ? kSigmaEpsX : kSigmaDelX;

@@ -76,8 +76,7 @@ CommonMeanFit GeneFit::fit_common_mean(double a, double b) {
   double c = 0.0, fa = 0.0, fb = 0.0, fc = 0.0;
   bracket_minimum(a, b, c, fa, fb, fc, f);
   CommonMeanFit fit{};
-  fit.nll_common =
-      brent(a, b, c, f, static_cast<double>(worker_.line_search.LINMIN_TOL), fit.mu);
+  fit.nll_common = brent(a, b, c, f, static_cast<double>(worker_.line_search.LINMIN_TOL), fit.mu);
   fit.mu = std::abs(fit.mu);
   return fit;
 }
@@ -194,9 +193,8 @@ void SignificanceRun::fit_genes(int begin, int end) {
   errno = errno_after;
 }
 
-void run_duk(StatusReporter& reporter, const std::string& input_file,
-             const std::string& model_file, const std::string& output_file, bool duk_verbose,
-             int thread_count) {
+void run_duk(StatusReporter& reporter, const std::string& input_file, const std::string& model_file,
+             const std::string& output_file, bool duk_verbose, int thread_count) {
   reporter.set_status("rho_delta forced to zero, ");
   reporter.set_status("non-negative mus only.\n ");
 

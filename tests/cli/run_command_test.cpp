@@ -18,6 +18,7 @@ TEST(RunCommand, FillsTheSettingsFromTheFlags) {
   EXPECT_EQ(plain.tolerance, 0.0005);
   EXPECT_FALSE(plain.use_initial_parameters);
   EXPECT_FALSE(plain.use_alternative_file);
+  EXPECT_EQ(plain.thread_count, usable_core_count());
 
   options.model_file = "m.model";
   options.output_file = "o.out";
@@ -29,6 +30,7 @@ TEST(RunCommand, FillsTheSettingsFromTheFlags) {
   options.orlo_verbose = true;
   options.duk_verbose = true;
   options.alternative_file = "other.txt";
+  options.threads = "3";
   const RunSettings full = run_settings_from(options);
   EXPECT_EQ(full.model_file, "m.model");
   EXPECT_EQ(full.output_file, "o.out");
@@ -43,6 +45,7 @@ TEST(RunCommand, FillsTheSettingsFromTheFlags) {
   EXPECT_TRUE(full.duk_verbose);
   EXPECT_TRUE(full.use_alternative_file);
   EXPECT_EQ(full.alternative_file, "other.txt");
+  EXPECT_EQ(full.thread_count, 3);
 }
 
 TEST(RunCommand, ProposesFile2NamesWhenTheDataFileHasTheModelOrOutputExtension) {

@@ -60,9 +60,8 @@ TEST_F(RunSignificance, AppendsResultsToEveryDataLineAndMarksLinesWithoutAGene) 
     double mu_x, mu_y, lambda, ratio;
     char flag;
     const std::string fields = lines[index].substr(lines[index].size() - 47);
-    ASSERT_EQ(std::sscanf(fields.c_str(), "%lf %lf %lf %lf %c", &mu_x, &mu_y, &lambda, &ratio,
-                          &flag),
-              5);
+    ASSERT_EQ(
+        std::sscanf(fields.c_str(), "%lf %lf %lf %lf %c", &mu_x, &mu_y, &lambda, &ratio, &flag), 5);
     EXPECT_GE(lambda, 0.0);
   }
   // The changed gene scores far above the unchanged one.
@@ -136,6 +135,40 @@ TEST_F(RunSignificance, ImpossibleModelEndsTheRunWithTheDeterminantMessageNotThe
   EXPECT_EQ(reporter.verbose_log(),
             "Found 1 genes\r\nError: Determinant of correlation matrix is not positive\r\n");
   EXPECT_EQ(read_file(output_), "previous output\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A gene whose fit meets an indefinite covariance ends the run; with the genes shared among
+// threads the trace must still hold exactly the genes before it and its own start, and the log
+// the one message, as with one thread.
+TEST_F(RunSignificance, DeadEndOnAWorkerThreadEndsTheRunWithTheSameTraceAsOnOneThread) {
+  // rho_eps 2 makes the covariance indefinite once both means are well above 1; the small genes
+  // fit without trouble, the third gene does not.
+  write_file(model_, "header\n1 1 2 1 1\n");
+  std::string data = "ID Name X0 Y0 X1 Y1\n";
+  for (int i = 0; i < 12; ++i) {
+    data +=
+        "g" + std::to_string(i) + " n " + (i == 7 ? "500 520 480 510\n" : "0.1 0.12 0.09 0.11\n");
+  }
+  write_file(input_, data);
+  std::vector<std::string> traces, logs;
+  for (const int threads : {1, 4}) {
+    SCOPED_TRACE("threads " + std::to_string(threads));
+    RecordingReporter reporter;
+    run_significance(reporter, input_, model_, output_, true, threads);
+    EXPECT_TRUE(reporter.stop_requested());
+    logs.push_back(reporter.verbose_log());
+    traces.push_back(read_file(input_ + ".DUKdebug"));
+  }
+  EXPECT_EQ(logs[0],
+            "Found 12 genes\r\nError: Determinant of correlation matrix is not positive\r\n");
+  EXPECT_EQ(logs[1], logs[0]);
+  EXPECT_NE(traces[0].find("++++++gene 7 (g7,n)+++++++\n"), std::string::npos) << traces[0];
+  EXPECT_EQ(traces[0].find("gene 8"), std::string::npos) << traces[0];
+  EXPECT_EQ(traces[1], traces[0]);
 }
 
 }  // namespace
