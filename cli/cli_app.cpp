@@ -11,6 +11,7 @@
 #include "cli/option_checks.h"
 #include "cli/run_command.h"
 #include "simulation/simulate.h"
+#include "statistics/p_value_method.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ int run_cli(int argc, char** argv) {
 
   // orlo-duk run
   RunCommandOptions run;
-  TextOption model, output, tolerance, initial, alternative, threads;
+  TextOption model, output, tolerance, initial, alternative, threads, table, p_values;
   CLI::App* run_app = app.add_subcommand("run", kRunDescription);
   run_app->footer(kRunFooter);
   run_app->add_option("DATA", run.data_file, "The expression data file")->required();
@@ -147,9 +148,13 @@ int run_cli(int argc, char** argv) {
                       std::to_string(RunSettings().thread_count) +
                       " cores this process may use); the results are the same for any N",
                   "N");
-  run_app->add_flag(
-      "-q,--quiet", run.quiet,
-      "No status lines or progress bar; the log (failures, summary) still goes to stderr");
+  add_text_option(*run_app, "--table", table, "Results table (default: OUTPUT's base + .tsv)",
+                  "FILE");
+  run_app->add_flag("--no-table", run.no_table, "Write no results table");
+  add_text_option(*run_app, "--p-values", p_values,
+                  "How the table's p-values are made: " + p_value_method_names() + " (auto)",
+                  "METHOD");
+  run_app->add_flag("-q,--quiet", run.quiet, "No status lines or progress bar; the log (failures, summary) still goes to stderr");
 
   // orlo-duk simulate
   SimulateCommand simulate;
@@ -196,6 +201,8 @@ int run_cli(int argc, char** argv) {
     run.initial_parameters_file = initial.given();
     run.alternative_file = alternative.given();
     run.threads = threads.given();
+    run.table_file = table.given();
+    run.p_values = p_values.given();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const std::vector<std::string> problems = run_options_problems(run, arguments);
     if (!problems.empty()) return usage_error("orlo-duk run", problems);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "numeric/thread_pool.h"
+#include "statistics/p_value_method.h"
 
 // Every file name and option of one run, with the defaults of a fresh program start. The front
 // end fills it; a run works on a copy taken when it starts. Nothing here is ever saved.
@@ -29,4 +30,8 @@ struct RunSettings {
   // Threads that share the per-gene work of both engines: every core the process may use. The
   // results are the same for every count.
   int thread_count = usable_core_count();
+  // The results table that follows DUK, and how its p-values are made.
+  bool write_table = true;
+  std::string table_file;  // empty: propose_table_file(output_file, data_file)
+  PValueMethod p_value_method = kDefaultPValueMethod;
 };

@@ -21,6 +21,7 @@
 #include "run/file_ptr.h"
 #include "run/status_reporter.h"
 #include "significance/significance_output.h"
+#include "significance/significance_results.h"
 
 namespace {
 
@@ -138,6 +139,7 @@ class SignificanceRun {
   ExpressionData& data() { return data_; }
   FitWorkspace& workspace() { return ws_; }
   const std::vector<double>& lambda_values() const { return lambda_values_; }
+  std::vector<double>& lambda_values() { return lambda_values_; }
 
  private:
   void fit_genes(int begin, int end);
@@ -233,10 +235,21 @@ void run_duk(StatusReporter& reporter, const std::string& input_file, const std:
   run.fit_all_genes();
 
   reporter.set_status("updating files...");
+  std::vector<GeneShown> shown;
   write_significance_output(input.get(), output.stream(), run.data(), run.workspace(),
-                            run.lambda_values());
+                            run.lambda_values(), stdout, &shown);
   if (!output.commit()) {
     reporter.report_failure("Error: could not write the output file " + output_file + "\r\n");
+    return;
+  }
+  if (results != nullptr) {
+    results->model = run.workspace().model;
+    results->mu_x = std::move(run.workspace().mu_x);
+    results->mu_y = std::move(run.workspace().mu_y);
+    results->lambda = std::move(run.lambda_values());
+    results->shown = std::move(shown);
+    results->data = std::move(run.data());
+    results->complete = true;
   }
 }
 
@@ -244,11 +257,11 @@ void run_duk(StatusReporter& reporter, const std::string& input_file, const std:
 
 void run_significance(StatusReporter& reporter, const std::string& input_file,
                       const std::string& model_file, const std::string& output_file,
-                      bool duk_verbose, int thread_count) {
+                      bool duk_verbose, SignificanceResults* results, int thread_count) {
   // A failed or stopped ORLO leaves the flag set: then DUK touches nothing.
   if (reporter.stop_requested()) return;
   try {
-    run_duk(reporter, input_file, model_file, output_file, duk_verbose, thread_count);
+    run_duk(reporter, input_file, model_file, output_file, duk_verbose, results, thread_count);
   } catch (const NumericFatal& fatal) {
     reporter.report_numeric_fatal(fatal);
   }

@@ -158,7 +158,7 @@ TEST_F(RunSignificance, DeadEndOnAWorkerThreadEndsTheRunWithTheSameTraceAsOnOneT
   for (const int threads : {1, 4}) {
     SCOPED_TRACE("threads " + std::to_string(threads));
     RecordingReporter reporter;
-    run_significance(reporter, input_, model_, output_, true, threads);
+    run_significance(reporter, input_, model_, output_, true, nullptr, threads);
     EXPECT_TRUE(reporter.stop_requested());
     logs.push_back(reporter.verbose_log());
     traces.push_back(read_file(input_ + ".DUKdebug"));
