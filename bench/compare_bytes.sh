@@ -5,12 +5,13 @@
 #   bench/compare_bytes.sh compare BINARY REFDIR [THREADS...]   (default threads: 1 2 4 8 15)
 # Every run happens in a directory of its own with the data file named data.txt, so the paths
 # that the log prints are the same for every build. The one log line that reports wall time,
-# "Total elapsed time was : ...", is masked before the comparison.
+# "Total elapsed time was : ...", is masked before the comparison, and the closing count of the
+# results table ("N genes at adj.P.Val <= ..."), which later builds add to the log, is dropped.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 mode=$1 binary=$(realpath "$2") refdir=$3
 shift 3
-sets=(simA simB swirl_bgsub sim20000x4)
+sets=(${SETS:-simA simB swirl_bgsub sim20000x4})  # SETS="simA" to choose
 files=(data.mod data.sig data.txt.evolution data.txt.ORLOdebug data.txt.DUKdebug log)
 
 prepare() {  # prepare SET DIR: put the set's data file into DIR as data.txt
@@ -28,7 +29,8 @@ run_set() {  # run_set DIR [extra run options...]
   shift
   (cd "$dir" && "$binary" run data.txt --evolution --orlo-verbose --duk-verbose "$@" \
       >log.raw 2>&1 || true)
-  sed -E 's/^(Total elapsed time was : ).*/\1(masked)/' "$dir/log.raw" >"$dir/log"
+  sed -E -e 's/^(Total elapsed time was : ).*/\1(masked)/' -e '/^[0-9]+ genes at adj\.P\.Val/d' \
+    "$dir/log.raw" >"$dir/log"
 }
 
 case $mode in

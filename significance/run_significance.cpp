@@ -196,7 +196,8 @@ void SignificanceRun::fit_genes(int begin, int end) {
 }
 
 void run_duk(StatusReporter& reporter, const std::string& input_file, const std::string& model_file,
-             const std::string& output_file, bool duk_verbose, int thread_count) {
+             const std::string& output_file, bool duk_verbose, SignificanceResults* results,
+             int thread_count) {
   reporter.set_status("rho_delta forced to zero, ");
   reporter.set_status("non-negative mus only.\n ");
 
