@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "estimator/fit_method.h"
+
 // Every file name and option of one run, with the defaults of a fresh program start. The front
 // end fills it; a run works on a copy taken when it starts. Nothing here is ever saved.
 struct RunSettings {
@@ -19,6 +21,7 @@ struct RunSettings {
   bool use_initial_parameters = false;
   std::string initial_parameters_file;
   bool orlo_verbose = false;
+  FitMethod fit_method = kDefaultFitMethod;
 
   bool duk_verbose = false;
   bool use_alternative_file = false;
