@@ -137,9 +137,7 @@ int run_cli(int argc, char** argv) {
   run_app->add_flag("--duk-verbose", run.duk_verbose, "Write DUK's trace to INPUT.DUKdebug");
   add_text_option(*run_app, "--alternative", alternative, "DUK scores FILE instead of DATA",
                   "FILE");
-  run_app->add_flag(
-      "-q,--quiet", run.quiet,
-      "No status lines or progress bar; the log (failures, summary) still goes to stderr");
+  run_app->add_flag("-q,--quiet", run.quiet, "No status lines or progress bar; the log (failures, summary) still goes to stderr");
 
   // orlo-duk simulate
   SimulateCommand simulate;
