@@ -233,17 +233,46 @@ bool NewtonFit::iterate() {
   double minus_gradient[kP];
   for (int k = 0; k < kP; ++k) minus_gradient[k] = -gradient_[k];
   double step_free[kP];
-  const double damping = damped_solve(hessian_, minus_gradient, free, size, step_free);
   double d[kP] = {};
+  // In logarithmic coordinates w = log u for the positive parameters: used where the plain
+  // Newton step is not defined (a Hessian that is not positive definite, as far above the
+  // maximum, where the likelihood is concave in the variances but convex in their logarithms).
+  bool logarithmic[kP] = {};
+  double damping = damped_solve(hessian_, minus_gradient, free, size, step_free);
+  if (damping != 0.0) {
+    double scale[kP];
+    double log_hessian[kP][kP];
+    double log_minus_gradient[kP];
+    for (int k = 0; k < kP; ++k) {
+      logarithmic[k] = is_lower_bounded(k) && u_[k] > 0;
+      scale[k] = logarithmic[k] ? u_[k] : 1.0;
+      log_minus_gradient[k] = -scale[k] * gradient_[k];
+    }
+    for (int k = 0; k < kP; ++k) {
+      for (int l = 0; l < kP; ++l) log_hessian[k][l] = scale[k] * scale[l] * hessian_[k][l];
+      // d2f/dw2 = u^2 f_uu + u f_u
+      if (logarithmic[k]) log_hessian[k][k] += scale[k] * gradient_[k];
+    }
+    double log_step[kP];
+    if (damped_solve(log_hessian, log_minus_gradient, free, size, log_step) == 0.0) {
+      damping = 0.0;
+      for (int p = 0; p < size; ++p) step_free[p] = log_step[p];
+    } else {
+      for (bool& flag : logarithmic) flag = false;
+    }
+  }
   if (damping < 0) {
     for (int p = 0; p < size; ++p) d[free[p]] = minus_gradient[free[p]];  // steepest descent
   } else {
     for (int p = 0; p < size; ++p) d[free[p]] = step_free[p];
   }
 
+  // The predicted decrease (the Newton decrement) is the same in either coordinates.
   double decrement = 0.0;
-  for (int k = 0; k < kP; ++k) decrement -= gradient_[k] * d[k];
-  if (damping == 0.0 && decrement <= kNewtonRelativeTolerance * std::abs(objective_))
+  for (int k = 0; k < kP; ++k) decrement -= gradient_[k] * (logarithmic[k] ? u_[k] * d[k] : d[k]);
+  const bool any_logarithmic = std::find(logarithmic, logarithmic + kP, true) != logarithmic + kP;
+  if (damping == 0.0 && !any_logarithmic &&
+      decrement <= kNewtonRelativeTolerance * std::abs(objective_))
     return restarted_means_lower();
 
   // Backtracking along the projected path.
@@ -251,6 +280,8 @@ bool NewtonFit::iterate() {
   for (int halving = 0; halving < kMaxHalvings; ++halving, alpha *= 0.5) {
     double trial[kP];
     project(u_, d, alpha, trial);
+    for (int k = 0; k < kP; ++k)
+      if (logarithmic[k]) trial[k] = u_[k] * std::exp(alpha * d[k]);
     double predicted = 0.0;
     bool moves = false;
     for (int k = 0; k < kP; ++k) {
