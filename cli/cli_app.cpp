@@ -132,7 +132,8 @@ int run_cli(int argc, char** argv) {
   add_text_option(*run_app, "--initial", initial, "Start ORLO from this model file's parameters",
                   "FILE");
   add_text_option(*run_app, "--method", method,
-                  "ORLO's fitting method: alternating (default) or newton", "METHOD");
+                  "ORLO's fitting method: alternating (default) or newton (which ignores --tolerance)",
+                  "METHOD");
   run_app->add_flag("--orlo-verbose", run.orlo_verbose, "Write ORLO's trace to DATA.ORLOdebug");
   run_app->add_flag("--duk-verbose", run.duk_verbose, "Write DUK's trace to INPUT.DUKdebug");
   add_text_option(*run_app, "--alternative", alternative, "DUK scores FILE instead of DATA",

@@ -234,12 +234,13 @@ EstimationRun::Outcome EstimationRun::fit_by_newton() {
     }
     reporter_.set_status(format("ORLO Newton iteration number %d...", J));
     reporter_.step_progress();
-    evolution_.end_row(fit.objective());
-    debug_.newton_iteration(J, beta_, fit.objective());
+    const double row_objective = fit.objective();
+    debug_.newton_iteration(J, beta_, row_objective);
     if (!fit.iterate()) {
-      converged = true;
+      converged = true;  // the row begun last is the final one
       break;
     }
+    evolution_.end_row(row_objective);
     const ErrorModel model = fit.model();
     std::copy(model.begin(), model.end(), beta_);
     evolution_.begin_row(J + 1, beta_);
