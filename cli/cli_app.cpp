@@ -123,7 +123,7 @@ int run_cli(int argc, char** argv) {
 
   // orlo-duk run
   RunCommandOptions run;
-  TextOption model, output, tolerance, initial, alternative, threads, table, p_values;
+  TextOption model, output, tolerance, initial, alternative, threads, table, p_values, method;
   CLI::App* run_app = app.add_subcommand("run", kRunDescription);
   run_app->footer(kRunFooter);
   run_app->add_option("DATA", run.data_file, "The expression data file")->required();
@@ -139,6 +139,9 @@ int run_cli(int argc, char** argv) {
                   "Stop ORLO when all changes are below T (0.0005)", "T");
   add_text_option(*run_app, "--initial", initial, "Start ORLO from this model file's parameters",
                   "FILE");
+  add_text_option(*run_app, "--method", method,
+                  "ORLO's fitting method: alternating (default) or newton (which ignores --tolerance)",
+                  "METHOD");
   run_app->add_flag("--orlo-verbose", run.orlo_verbose, "Write ORLO's trace to DATA.ORLOdebug");
   run_app->add_flag("--duk-verbose", run.duk_verbose, "Write DUK's trace to INPUT.DUKdebug");
   add_text_option(*run_app, "--alternative", alternative, "DUK scores FILE instead of DATA",
@@ -198,6 +201,7 @@ int run_cli(int argc, char** argv) {
     run.model_file = model.given();
     run.output_file = output.given();
     run.tolerance = tolerance.given();
+    run.method = method.given();
     run.initial_parameters_file = initial.given();
     run.alternative_file = alternative.given();
     run.threads = threads.given();

@@ -17,7 +17,12 @@ THE ENGINES
     cov_xy = sigma_eps_x sigma_eps_y rho_eps mu_x mu_y        (rho_del is held at zero)
   where "eps" is an error proportional to the intensity and "del" an additive error. It
   alternates, for at most 250 iterations, between fitting the five parameters and fitting every
-  gene's two means, and writes the five parameters to the model file.
+  gene's two means, and writes the five parameters to the model file. With --method newton it
+  maximises the same likelihood by Newton's method instead: every gene's means by a 2 x 2
+  Newton iteration, the five parameters by Newton steps on the likelihood with the means
+  fitted. It reaches the maximum in about ten iterations, many times faster, and ends there
+  even when the additive deviations fit to 0; its parameters can differ from the default
+  method's in the fifth decimal, where the default stops short of the maximum.
   DUK reads the data and a model file and tests, gene by gene, whether X and Y share one mean:
   it fits the two means freely and under mu_X = mu_Y and forms the likelihood-ratio statistic
   lambda = 2 x (constrained - free minimum of the negative log-likelihood). For an unchanged
@@ -93,6 +98,7 @@ x.modfile2). The files are written whole at the end, so a failed run leaves earl
   orlo-duk run /d/run1.txt                writes /d/run1.mod, /d/run1.sig and /d/run1.tsv
   orlo-duk run /d/run1.txt --no-orlo      scores with an existing /d/run1.mod
   orlo-duk run /d/run1.txt --evolution    also writes /d/run1.txt.evolution
+  orlo-duk run /d/run1.txt --method newton    fits by Newton's method (fast, to the maximum)
 
 The output repeats DUK's input and appends mu_X mu_Y lambda muRATIO T to every gene's line
 (see orlo-duk --help). The results table (--table, --no-table) has one row per gene with a

@@ -80,6 +80,9 @@ std::vector<std::string> run_options_problems(const RunCommandOptions& options,
     if (!tolerance || *tolerance < 0.0)
       add(quoted("--tolerance", *options.tolerance) + " is not a non-negative number");
   }
+  if (options.method && !fit_method_from_name(*options.method))
+    add(quoted("--method", *options.method) + " is not a fitting method; the methods are " +
+        fit_method_name(FitMethod::alternating) + " and " + fit_method_name(FitMethod::newton));
   if (options.initial_parameters_file)
     add(input_file_problem("--initial", *options.initial_parameters_file));
   if (options.alternative_file) add(input_file_problem("--alternative", *options.alternative_file));
@@ -114,6 +117,8 @@ RunSettings run_settings_from(const RunCommandOptions& options) {
     settings.use_tolerance = true;
     settings.tolerance = parse_number(*options.tolerance).value_or(settings.tolerance);
   }
+  if (options.method)
+    settings.fit_method = fit_method_from_name(*options.method).value_or(settings.fit_method);
   if (options.initial_parameters_file) {
     settings.use_initial_parameters = true;
     settings.initial_parameters_file = *options.initial_parameters_file;

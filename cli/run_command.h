@@ -15,6 +15,7 @@ struct RunCommandOptions {
   bool no_duk = false;
   bool evolution = false;
   std::optional<std::string> tolerance;
+  std::optional<std::string> method;  // --method
   std::optional<std::string> initial_parameters_file;
   bool orlo_verbose = false;
   bool duk_verbose = false;

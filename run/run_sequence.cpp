@@ -23,6 +23,7 @@ int run_sequence(StatusReporter& reporter, RunSettings settings, EstimatorMemory
     request.initial_parameters_file = settings.initial_parameters_file;
     request.tolerance = settings.tolerance;
     request.thread_count = settings.thread_count;
+    request.method = settings.fit_method;
     run_estimation(reporter, request, memory);
   }
   // DUK looks at the stop flag itself: a failed or stopped ORLO makes it return at once.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "estimator/fit_method.h"
 #include "numeric/thread_pool.h"
 #include "statistics/p_value_method.h"
 
@@ -22,6 +23,7 @@ struct RunSettings {
   bool use_initial_parameters = false;
   std::string initial_parameters_file;
   bool orlo_verbose = false;
+  FitMethod fit_method = kDefaultFitMethod;
 
   bool duk_verbose = false;
   bool use_alternative_file = false;
