@@ -63,6 +63,26 @@ bool fit_at(const std::vector<double>& x, const std::vector<double>& y, double x
   return true;
 }
 
+// Hoare's selection as the reference program's runtime does it: afterwards values[k] is the
+// k-th smallest (zero-based), none before it is larger and none after it smaller. The exact
+// arrangement matters to the caller above.
+void partial_sort_at(std::vector<double>& values, int k) {
+  int left = 0;
+  int right = static_cast<int>(values.size()) - 1;
+  while (left < right) {
+    const double pivot = values[k];
+    int i = left;
+    int j = right;
+    while (i <= j) {
+      while (values[i] < pivot) ++i;
+      while (pivot < values[j]) --j;
+      if (i <= j) std::swap(values[i++], values[j--]);
+    }
+    if (j < k) left = i;
+    if (k < i) right = j;
+  }
+}
+
 }  // namespace
 
 double lowess_default_delta(const std::vector<double>& x) {
@@ -135,14 +155,16 @@ std::vector<double> lowess(const std::vector<double>& x, const std::vector<doubl
 
     // Robustness weights: bisquare of the residual over six median absolute residuals.
     for (int k = 0; k < n; ++k) robustness[k] = std::fabs(residuals[k]);
+    // Pinned on purpose: for an even n the reference reads the upper middle value after the
+    // second partial sort, which may have moved it. That differs from the true median only
+    // where residuals tie (a fit exact to rounding); we keep the reference's arithmetic.
     const int m1 = n / 2;
-    std::nth_element(robustness.begin(), robustness.begin() + m1, robustness.end());
+    partial_sort_at(robustness, m1);
     double six_mad = 0.0;
     if (n % 2 == 0) {
-      const double upper = robustness[m1];
       const int m2 = n - m1 - 1;
-      std::nth_element(robustness.begin(), robustness.begin() + m2, robustness.end());
-      six_mad = 3.0 * (upper + robustness[m2]);
+      partial_sort_at(robustness, m2);
+      six_mad = 3.0 * (robustness[m1] + robustness[m2]);
     } else {
       six_mad = 6.0 * robustness[m1];
     }

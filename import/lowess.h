@@ -10,7 +10,8 @@
 // shortcut that fits only at points more than `delta` apart and interpolates linearly between
 // them), so that on the same numbers it gives the fitted values of R's
 //   lowess(x, y, f = span, iter = robustness_iterations, delta = delta)
-// to the last few bits.
+// within a few units in the last place. (Where a fit is exact to rounding, the robustness
+// weights are ratios of rounding errors and neither program's curve means much.)
 //
 // `x` and `y` are of equal length n and `x` is sorted ascending (ties allowed). Returns the n
 // fitted values, in the order of `x`. `span` is the share of the points in each neighbourhood
