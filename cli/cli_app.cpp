@@ -11,6 +11,7 @@
 #include "cli/option_checks.h"
 #include "cli/run_command.h"
 #include "simulation/simulate.h"
+#include "statistics/p_value_method.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ int run_cli(int argc, char** argv) {
 
   // orlo-duk run
   RunCommandOptions run;
-  TextOption model, output, tolerance, initial, alternative;
+  TextOption model, output, tolerance, initial, alternative, table, p_values, method;
   CLI::App* run_app = app.add_subcommand("run", kRunDescription);
   run_app->footer(kRunFooter);
   run_app->add_option("DATA", run.data_file, "The expression data file")->required();
@@ -131,10 +132,19 @@ int run_cli(int argc, char** argv) {
                   "Stop ORLO when all changes are below T (0.0005)", "T");
   add_text_option(*run_app, "--initial", initial, "Start ORLO from this model file's parameters",
                   "FILE");
+  add_text_option(*run_app, "--method", method,
+                  "ORLO's fitting method: alternating (default) or newton (which ignores --tolerance)",
+                  "METHOD");
   run_app->add_flag("--orlo-verbose", run.orlo_verbose, "Write ORLO's trace to DATA.ORLOdebug");
   run_app->add_flag("--duk-verbose", run.duk_verbose, "Write DUK's trace to INPUT.DUKdebug");
   add_text_option(*run_app, "--alternative", alternative, "DUK scores FILE instead of DATA",
                   "FILE");
+  add_text_option(*run_app, "--table", table, "Results table (default: OUTPUT's base + .tsv)",
+                  "FILE");
+  run_app->add_flag("--no-table", run.no_table, "Write no results table");
+  add_text_option(*run_app, "--p-values", p_values,
+                  "How the table's p-values are made: " + p_value_method_names() + " (auto)",
+                  "METHOD");
   run_app->add_flag("-q,--quiet", run.quiet, "No status lines or progress bar; the log (failures, summary) still goes to stderr");
 
   // orlo-duk simulate
@@ -179,8 +189,11 @@ int run_cli(int argc, char** argv) {
     run.model_file = model.given();
     run.output_file = output.given();
     run.tolerance = tolerance.given();
+    run.method = method.given();
     run.initial_parameters_file = initial.given();
     run.alternative_file = alternative.given();
+    run.table_file = table.given();
+    run.p_values = p_values.given();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const std::vector<std::string> problems = run_options_problems(run, arguments);
     if (!problems.empty()) return usage_error("orlo-duk run", problems);

@@ -17,7 +17,12 @@ THE ENGINES
     cov_xy = sigma_eps_x sigma_eps_y rho_eps mu_x mu_y        (rho_del is held at zero)
   where "eps" is an error proportional to the intensity and "del" an additive error. It
   alternates, for at most 250 iterations, between fitting the five parameters and fitting every
-  gene's two means, and writes the five parameters to the model file.
+  gene's two means, and writes the five parameters to the model file. With --method newton it
+  maximises the same likelihood by Newton's method instead: every gene's means by a 2 x 2
+  Newton iteration, the five parameters by Newton steps on the likelihood with the means
+  fitted. It reaches the maximum in about ten iterations, many times faster, and ends there
+  even when the additive deviations fit to 0; its parameters can differ from the default
+  method's in the fifth decimal, where the default stops short of the maximum.
   DUK reads the data and a model file and tests, gene by gene, whether X and Y share one mean:
   it fits the two means freely and under mu_X = mu_Y and forms the likelihood-ratio statistic
   lambda = 2 x (constrained - free minimum of the negative log-likelihood). For an unchanged
@@ -32,6 +37,7 @@ COMMANDS
 FILES (for DATA = /d/run1.txt)
   /d/run1.mod                model file, written by ORLO and read by DUK (-m to choose)
   /d/run1.sig                DUK output (-o to choose)
+  /d/run1.tsv                results table: the output's base + .tsv (--table to choose)
   A proposed name equal to DATA gets "file2" appended: DATA x.mod gives the model x.modfile2.
   /d/run1.txt.evolution      with --evolution: the parameters at every iteration
   /d/run1.txt.ORLOdebug      with --orlo-verbose: ORLO's trace
@@ -45,6 +51,23 @@ OUTPUT COLUMNS
     muRATIO      log10(mu_X / mu_Y), pulled towards 0 when a mean lies near the additive noise
     T            "T" when muRATIO was pulled, "-" when not
   A line that gave no gene (no usable replicate pair) ends with " - " instead.
+
+RESULTS TABLE (BASE.tsv beside the output; --table FILE, --no-table)
+  Tab-separated, one header line, one row per gene in file order, "NA" where a value does not
+  exist; read it into R with read.delim("BASE.tsv"). A name holding a double quote is written
+  in double quotes with the quote doubled. Columns:
+    ID Name      the gene's two names
+    line         the gene's line in the data file (the header is line 1)
+    n            replicate pairs used
+    mu_X mu_Y    the fitted means, as in the output
+    AveExpr      log2 sqrt(mu_X mu_Y)
+    logFC        log2(mu_X / mu_Y), not tempered
+    lambda       as in the output
+    P.Value      the gene's p-value (--p-values: see orlo-duk run --help)
+    adj.P.Val    Benjamini-Hochberg adjusted p-value (false discovery rate) over all genes
+    muRATIO      as in the output
+    tempered     TRUE when muRATIO was pulled towards 0
+  The log ends with the number of genes at adj.P.Val <= 0.05 and the p-value method.
 
 DATA FILE
   A text table: a header line, then one line per gene with two names (an ID and a name) and the
@@ -72,12 +95,18 @@ Without -m and -o the model is DATA's name with its extension replaced by ".mod"
 output the same with ".sig"; a name equal to DATA gets "file2" appended (DATA x.mod gives
 x.modfile2). The files are written whole at the end, so a failed run leaves earlier ones intact.
 
-  orlo-duk run /d/run1.txt                writes /d/run1.mod and /d/run1.sig
+  orlo-duk run /d/run1.txt                writes /d/run1.mod, /d/run1.sig and /d/run1.tsv
   orlo-duk run /d/run1.txt --no-orlo      scores with an existing /d/run1.mod
   orlo-duk run /d/run1.txt --evolution    also writes /d/run1.txt.evolution
+  orlo-duk run /d/run1.txt --method newton    fits by Newton's method (fast, to the maximum)
 
 The output repeats DUK's input and appends mu_X mu_Y lambda muRATIO T to every gene's line
-(see orlo-duk --help). Exit status: 0 success, 1 failure reported, 2 usage error.
+(see orlo-duk --help). The results table (--table, --no-table) has one row per gene with a
+p-value and a Benjamini-Hochberg adjusted p-value. --p-values chooses how the p-values are made:
+  chisq      lambda read as chi-square with 1 degree of freedom; too many small p-values
+             (the means are fitted with the model), kept for comparison
+  auto       the best method the data allow; the log names the one used
+Exit status: 0 success, 1 failure reported, 2 usage error.
 )";
 
 inline constexpr const char* kSimulateDescription =

@@ -8,12 +8,14 @@
 #include "data/read_expression_data.h"
 #include "estimator/evolution_file.h"
 #include "estimator/model_file.h"
+#include "estimator/newton_fit.h"
 #include "estimator/orlo_debug_file.h"
 #include "estimator/residual_form.h"
 #include "estimator/run_timer.h"
 #include "estimator/tolerance_schedule.h"
 #include "model/error_model_nll.h"
 #include "model/gene_mean_nll.h"
+#include "model/gene_summary.h"
 #include "model/replicate_means.h"
 #include "numeric/frprmn.h"
 #include "numeric/numeric_fatal.h"
@@ -46,8 +48,7 @@ std::string format(const char* pattern, int value) {
 // One ORLO run: the files it holds open, the data, the fitting state and the working vectors.
 class EstimationRun {
  public:
-  EstimationRun(StatusReporter& reporter, const EstimationRequest& request,
-                EstimatorMemory& memory)
+  EstimationRun(StatusReporter& reporter, const EstimationRequest& request, EstimatorMemory& memory)
       : reporter_(reporter), request_(request), memory_(memory) {}
 
   void execute();
@@ -60,7 +61,8 @@ class EstimationRun {
   void set_initial_means();
   void master_iteration(int J);
   void fit_gene_means(double ftol);
-  void finish(int iterations_done);
+  Outcome fit_by_newton();
+  void finish(bool at_cap, const std::string& completed);
   void close();
 
   double objective(const double* v) { return error_model_nll(ws_, v); }
@@ -194,6 +196,7 @@ EstimationRun::Outcome EstimationRun::set_up_and_fit() {
 
   evolution_.begin_row(0, beta_);
   if (!request_.orlo_verbose) reporter_.set_status("Iterations in progress...");
+  if (request_.method == FitMethod::newton) return fit_by_newton();
 
   int J = 0;
   bool converged = false;
@@ -218,7 +221,47 @@ EstimationRun::Outcome EstimationRun::set_up_and_fit() {
     }
     ++J;
   }
-  finish(converged ? J + 1 : kMaxMasterIterations);
+  const int iterations_done = converged ? J + 1 : kMaxMasterIterations;
+  finish(!converged, format("Optimization completed in %d", iterations_done) + " iterations.\r\n");
+  return Outcome::close;
+}
+
+EstimationRun::Outcome EstimationRun::fit_by_newton() {
+  reporter_.append_verbose(kNewtonMethodMessage);
+  const std::vector<GeneSummary> genes = summarise_genes(data_);
+  NewtonFit fit(genes, ws_.model, ws_.mu_x, ws_.mu_y, run_in_order);
+  if (!std::isfinite(fit.objective())) {
+    reporter_.report_failure(kNewtonInfeasibleMessage);
+    return Outcome::close;
+  }
+  bool converged = false;
+  for (int J = 0; J < kMaxNewtonIterations; ++J) {
+    if (reporter_.stop_requested()) {
+      reporter_.report_failure(kEarlyTerminationMessage);
+      return Outcome::close;
+    }
+    reporter_.set_status(format("ORLO Newton iteration number %d...", J));
+    reporter_.step_progress();
+    const double row_objective = fit.objective();
+    debug_.newton_iteration(J, beta_, row_objective);
+    if (!fit.iterate()) {
+      converged = true;  // the row begun last is the final one
+      break;
+    }
+    evolution_.end_row(row_objective);
+    const ErrorModel model = fit.model();
+    std::copy(model.begin(), model.end(), beta_);
+    evolution_.begin_row(J + 1, beta_);
+  }
+  const ErrorModel model = fit.model();
+  std::copy(model.begin(), model.end(), beta_);
+  ws_.model = model;
+  for (int i = 0; i < data_.gene_count; ++i) {
+    ws_.mu_x[i] = static_cast<float>(fit.mu_x()[i]);
+    ws_.mu_y[i] = static_cast<float>(fit.mu_y()[i]);
+  }
+  finish(!converged, format("Optimization (Newton method) completed in %d", fit.iterations()) +
+                         " iterations.\r\n");
   return Outcome::close;
 }
 
@@ -309,13 +352,11 @@ void EstimationRun::fit_gene_means(double ftol) {
   }
 }
 
-void EstimationRun::finish(int iterations_done) {
+void EstimationRun::finish(bool at_cap, const std::string& completed) {
   to_residual_form(ws_);
-  const std::string completed = format("Optimization completed in %d", iterations_done) +
-                                " iterations.\r\n";
   reporter_.set_status(completed);
   reporter_.append_verbose(completed);
-  if (iterations_done == kMaxMasterIterations) {
+  if (at_cap) {
     reporter_.set_status("Warning: This is the maximum of number of allowed iterations\n");
   }
   const double final_objective = error_model_nll(ws_, ws_.model.data());

@@ -2,10 +2,13 @@
 
 #include "estimator/estimator_memory.h"
 #include "estimator/run_estimation.h"
+#include "run/file_naming.h"
 #include "run/run_file_checks.h"
 #include "run/status_reporter.h"
 #include "run/unexpected_failure.h"
 #include "significance/run_significance.h"
+#include "significance/significance_results.h"
+#include "statistics/run_statistics.h"
 
 namespace {
 
@@ -24,14 +27,26 @@ void run_engines(StatusReporter& reporter, const RunSettings& settings, Estimato
     request.use_tolerance = settings.use_tolerance;
     request.initial_parameters_file = settings.initial_parameters_file;
     request.tolerance = settings.tolerance;
+    request.method = settings.fit_method;
     run_estimation(reporter, request, memory);
   }
   // DUK looks at the stop flag itself: a failed or stopped ORLO makes it return at once.
   if (settings.run_duk) {
     const std::string& input =
         settings.use_alternative_file ? settings.alternative_file : settings.data_file;
+    SignificanceResults results;
     run_significance(reporter, input, settings.model_file, settings.output_file,
-                     settings.duk_verbose);
+                     settings.duk_verbose, &results);
+    // The table and the closing count follow a DUK run that wrote its output.
+    if (results.complete) {
+      StatisticsRequest request;
+      request.method = settings.p_value_method;
+      request.write_table = settings.write_table;
+      request.table_file = settings.table_file.empty()
+                               ? propose_table_file(settings.output_file, settings.data_file)
+                               : settings.table_file;
+      run_statistics(reporter, results, request);
+    }
   }
 }
 

@@ -18,6 +18,7 @@
 #include "run/status_reporter.h"
 #include "run/unexpected_failure.h"
 #include "significance/significance_output.h"
+#include "significance/significance_results.h"
 
 namespace {
 
@@ -37,12 +38,14 @@ struct FreeMeansFit {
 // One DUK run: its streams, the data, the fitting state and one statistic per gene.
 class SignificanceRun {
  public:
-  SignificanceRun(StatusReporter& reporter, std::FILE* debug) : reporter_(reporter), debug_(debug) {}
+  SignificanceRun(StatusReporter& reporter, std::FILE* debug)
+      : reporter_(reporter), debug_(debug) {}
 
   void fit_all_genes();
   ExpressionData& data() { return data_; }
   FitWorkspace& workspace() { return ws_; }
   const std::vector<double>& lambda_values() const { return lambda_values_; }
+  std::vector<double>& lambda_values() { return lambda_values_; }
 
  private:
   void fit_gene(int i);
@@ -128,8 +131,8 @@ void SignificanceRun::fit_gene(int i) {
   lambda_values_[i] = lambda;
 }
 
-void run_duk(StatusReporter& reporter, const std::string& input_file,
-             const std::string& model_file, const std::string& output_file, bool duk_verbose) {
+void run_duk(StatusReporter& reporter, const std::string& input_file, const std::string& model_file,
+             const std::string& output_file, bool duk_verbose, SignificanceResults* results) {
   reporter.set_status("rho_delta forced to zero, ");
   reporter.set_status("non-negative mus only.\n ");
 
@@ -176,10 +179,21 @@ void run_duk(StatusReporter& reporter, const std::string& input_file,
   }
 
   reporter.set_status("updating files...");
+  std::vector<GeneShown> shown;
   write_significance_output(input.get(), output.stream(), run.data(), run.workspace(),
-                            run.lambda_values());
+                            run.lambda_values(), stdout, &shown);
   if (!output.commit()) {
     reporter.report_failure("Error: could not write the output file " + output_file + "\r\n");
+    return;
+  }
+  if (results != nullptr) {
+    results->model = run.workspace().model;
+    results->mu_x = std::move(run.workspace().mu_x);
+    results->mu_y = std::move(run.workspace().mu_y);
+    results->lambda = std::move(run.lambda_values());
+    results->shown = std::move(shown);
+    results->data = std::move(run.data());
+    results->complete = true;
   }
 }
 
@@ -187,11 +201,11 @@ void run_duk(StatusReporter& reporter, const std::string& input_file,
 
 void run_significance(StatusReporter& reporter, const std::string& input_file,
                       const std::string& model_file, const std::string& output_file,
-                      bool duk_verbose) {
+                      bool duk_verbose, SignificanceResults* results) {
   // A failed or stopped ORLO leaves the flag set: then DUK touches nothing.
   if (reporter.stop_requested()) return;
   try {
-    run_duk(reporter, input_file, model_file, output_file, duk_verbose);
+    run_duk(reporter, input_file, model_file, output_file, duk_verbose, results);
   } catch (const NumericFatal& fatal) {
     reporter.report_numeric_fatal(fatal);
   } catch (...) {
