@@ -19,7 +19,9 @@
 #include "numeric/thread_pool.h"
 #include "run/atomic_output_file.h"
 #include "run/file_ptr.h"
+#include "run/file_snapshot.h"
 #include "run/status_reporter.h"
+#include "run/unexpected_failure.h"
 #include "significance/significance_output.h"
 #include "significance/significance_results.h"
 
@@ -133,7 +135,8 @@ double GeneFit::fit(FitWorkspace& ws, int i) {
 // One DUK run: its trace stream, the data, the fitting state and one statistic per gene.
 class SignificanceRun {
  public:
-  SignificanceRun(std::FILE* debug, int thread_count) : debug_(debug), pool_(thread_count) {}
+  SignificanceRun(StatusReporter& reporter, std::FILE* debug, int thread_count)
+      : reporter_(reporter), debug_(debug), pool_(thread_count) {}
 
   void fit_all_genes();
   ExpressionData& data() { return data_; }
@@ -144,6 +147,7 @@ class SignificanceRun {
  private:
   void fit_genes(int begin, int end);
 
+  StatusReporter& reporter_;
   std::FILE* debug_;
   ThreadPool pool_;
   ExpressionData data_;
@@ -162,7 +166,9 @@ void SignificanceRun::fit_all_genes() {
   set_replicate_means(ws_);
   prepare_gene_workers(workers_, pool_.thread_count(), ws_, kLinminTol);
   const int batch = debug_ != nullptr ? kTracedBatch : G;
-  for (int begin = 0; begin < G; begin += batch) fit_genes(begin, std::min(G, begin + batch));
+  // A stop ends the fits early; the driver then keeps the previous output.
+  for (int begin = 0; begin < G && !reporter_.stop_requested(); begin += batch)
+    fit_genes(begin, std::min(G, begin + batch));
 }
 
 // Every gene's fit reads only its own replicates and the model and writes only its own means
@@ -175,6 +181,7 @@ void SignificanceRun::fit_genes(int begin, int end) {
   const int errno_before = errno;
   int errno_after = errno;
   auto fit_gene = [&](int offset, int thread) {
+    if (reporter_.stop_requested()) return;  // the output will not be written
     const int i = begin + offset;
     errno = i == 0 ? errno_before : 0;
     GeneFit fit(workers_[thread], debug_ != nullptr ? &traces_[offset] : nullptr);
@@ -202,7 +209,8 @@ void run_duk(StatusReporter& reporter, const std::string& input_file, const std:
   reporter.set_status("non-negative mus only.\n ");
 
   // All three opens are tried, so that every bad name is reported at once.
-  FilePtr input = open_file(input_file, "r");
+  // Read once: the output copies the very lines the genes were read from.
+  FilePtr input = open_snapshot(input_file);
   if (!input) reporter.report_failure(kDukBadInputFileMessage);
   FilePtr model = open_file(model_file, "r");
   if (!model) reporter.report_failure(kDukBadModelFileMessage);
@@ -222,18 +230,26 @@ void run_duk(StatusReporter& reporter, const std::string& input_file, const std:
     }
   }
 
-  SignificanceRun run(debug.get(), thread_count);
+  SignificanceRun run(reporter, debug.get(), thread_count);
   // The model is read before the data, so a per-gene section in it has no genes to apply to.
   run.workspace().data = &run.data();
-  read_model_file(model.get(), run.workspace());
+  const std::string model_problem = read_model_file(model.get(), run.workspace());
   model.reset();
+  if (!model_problem.empty())
+    reporter.report_failure(model_file_message(model_file, model_problem));
   if (reporter.stop_requested()) return;
 
   reporter.set_status("DUK-Reading data file" + input_file);
-  read_expression_data(reporter, input.get(), run.data());
+  read_expression_data(reporter, input.get(), run.data(), stdout, input_file);
   if (reporter.stop_requested()) return;
 
   run.fit_all_genes();
+  // A stop during the fits keeps the previous output: a table half of whose genes were scored
+  // after the user asked to stop is not written.
+  if (reporter.stop_requested()) {
+    reporter.report_failure(kDukEarlyTerminationMessage);
+    return;
+  }
 
   reporter.set_status("updating files...");
   std::vector<GeneShown> shown;
@@ -265,5 +281,7 @@ void run_significance(StatusReporter& reporter, const std::string& input_file,
     run_duk(reporter, input_file, model_file, output_file, duk_verbose, results, thread_count);
   } catch (const NumericFatal& fatal) {
     reporter.report_numeric_fatal(fatal);
+  } catch (...) {
+    report_current_exception(reporter);
   }
 }

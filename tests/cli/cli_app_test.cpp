@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli_process.h"
+#include "support/overflowing_fit.h"
 #include "support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -286,9 +287,8 @@ TEST(CliRun, ExitsOneWhenTheRunReportsAFailure) {
 
 TEST(CliRun, ExitsOneWithTheMessageWhenANumericalDeadEndEndsTheRun) {
   TempDir dir;
-  write_file(dir.file("data.txt"), small_data_text());
-  // A correlation of 2 makes the covariance matrix of every large mean indefinite.
-  write_file(dir.file("data.mod"), "x\n1 1 2 1 1\n");
+  write_file(dir.file("data.txt"), kOverflowingData);
+  write_file(dir.file("data.mod"), kOverflowingModel);
   // On worker threads too, the dead end ends the run and not the process.
   for (const char* threads : {"1", "4"}) {
     SCOPED_TRACE(std::string("--threads ") + threads);
@@ -297,7 +297,7 @@ TEST(CliRun, ExitsOneWithTheMessageWhenANumericalDeadEndEndsTheRun) {
     EXPECT_EQ(result.status, 1);
     // Quiet leaves the log: the reader's count, then the dead end's line exactly once.
     EXPECT_EQ(result.err,
-              "Found 5 genes\nError: Determinant of correlation matrix is not positive\n");
+              "Found 2 genes\nError: Determinant of correlation matrix is not positive\n");
   }
 }
 
