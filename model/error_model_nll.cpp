@@ -203,10 +203,39 @@ void gradient_pass(FitWorkspace& ws, const double* v, double* g) {
 
 }  // namespace
 
+namespace {
+
+// The pass on one thread: terms and sums in one loop, so that the additions overlap with the
+// next gene's logarithm.
+double error_model_nll_one_thread(FitWorkspace& ws, const ModelScratch& p) {
+  const ExpressionData& data = *ws.data;
+  int replicate_total = 0;
+  double sum_log_det = 0.0;
+  double sum_quadratic = 0.0;
+  for (int i = 0; i < data.gene_count; ++i) {
+    const double mx = ws.mu_x[i];
+    const double my = ws.mu_y[i];
+    const int n_i = data.replicate_count[i];
+    const GeneCovariance c = gene_covariance(p, mx, my);
+    // A negative determinant gives NaN here and sets errno to EDOM, the signal the bracketing
+    // search reads to pull its trial point back.
+    sum_log_det += n_i * std::log(c.det);
+    const float* x_values = data.x_values(i);
+    const float* y_values = data.y_values(i);
+    for (int j = 0; j < n_i; ++j) sum_quadratic += quadratic_form(c, x_values[j], y_values[j]);
+    replicate_total += n_i;
+  }
+  store_last_gene(ws, p);
+  return std::log(kTwoPi) * replicate_total + 0.5 * sum_log_det + 0.5 * sum_quadratic;
+}
+
+}  // namespace
+
 double error_model_nll(FitWorkspace& ws, const double* v) {
   assert(ws.data != nullptr);
   load_error_parameters(ws.scratch, v);
   const ModelScratch p = ws.scratch;
+  if (ws.pool == nullptr || ws.pool->thread_count() == 1) return error_model_nll_one_thread(ws, p);
   const ExpressionData& data = *ws.data;
   PassTerms& terms = ws.pass_terms;
   terms.log_det.resize(data.gene_count);

@@ -29,7 +29,8 @@ struct ModelScratch {
 };
 
 // Per-gene and per-replicate terms of one error-model pass, formed block by block by several
-// threads and summed on one thread in gene order. Sized by the pass itself; nothing reads them between passes.
+// threads and summed on one thread in gene order. Sized by the pass itself; nothing reads them
+// between passes.
 struct PassTerms {
   std::vector<double> log_det;    // n_i * log(det_i), per gene
   std::vector<double> quadratic;  // quadratic form of each replicate, at its flat-array position
