@@ -204,6 +204,8 @@ EstimationRun::Outcome EstimationRun::set_up_and_fit() {
 
     double change = std::abs(objective(beta_) - starting_objective);
     for (int k = 1; k <= 5; ++k) change = std::max(change, std::abs(beta_[k] - beta_previous_[k]));
+    reporter_.report_progress({ProgressReport::Engine::kOrlo, J + 1, kMaxMasterIterations, change,
+                               memory_.convergence_threshold, kMinLastIteration + 2});
     if (change < memory_.convergence_threshold && J > kMinLastIteration) {
       converged = true;
       break;

@@ -5,6 +5,23 @@
 #include "run/status_reporter.h"
 #include "significance/run_significance.h"
 
+std::string closing_status(const StatusReporter::StopReason& reason) {
+  switch (reason.cause) {
+    case StatusReporter::StopCause::kNone:
+      return kExecutionCompleteMessage;
+    case StatusReporter::StopCause::kAborted:
+      return kExecutionAbortedMessage;
+    case StatusReporter::StopCause::kFailed:
+      break;
+  }
+  // The first line that holds text: some failures begin with a line end.
+  const std::string& text = reason.failure_text;
+  const std::size_t begin = text.find_first_not_of("\r\n");
+  if (begin == std::string::npos) return std::string(kExecutionFailedPrefix) + "(no message)";
+  const std::size_t end = text.find_first_of("\r\n", begin);
+  return kExecutionFailedPrefix + text.substr(begin, end - begin);
+}
+
 int run_sequence(StatusReporter& reporter, RunSettings settings, EstimatorMemory& memory,
                  RunWindow* window) {
   if (window != nullptr) window->enter_running_state();
@@ -31,7 +48,7 @@ int run_sequence(StatusReporter& reporter, RunSettings settings, EstimatorMemory
 
   if (window != nullptr) window->enter_idle_state();
   reporter.reset_progress();
-  reporter.set_status_bare(kExecutionCompleteMessage);
+  reporter.set_status_bare(closing_status(reporter.stop_reason()));
   return 0;
 }
 
@@ -41,5 +58,6 @@ std::thread start_run(StatusReporter& reporter, const RunSettings& settings,
   reporter.reset_progress();
   return std::thread([&reporter, settings, &memory, window] {
     run_sequence(reporter, settings, memory, window);
+    if (window != nullptr) window->run_ended();
   });
 }

@@ -66,7 +66,10 @@ void SignificanceRun::fit_all_genes() {
   ws_.mu_x.assign(G, 0.0f);
   ws_.mu_y.assign(G, 0.0f);
   set_replicate_means(ws_);
-  for (int i = 0; i < G; ++i) fit_gene(i);
+  for (int i = 0; i < G; ++i) {
+    fit_gene(i);
+    reporter_.report_progress({ProgressReport::Engine::kDuk, i + 1, G});
+  }
 }
 
 CommonMeanFit SignificanceRun::fit_common_mean(double a, double b) {
