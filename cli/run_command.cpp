@@ -3,11 +3,11 @@
 #include "cli/interruptible_run.h"
 #include "cli/option_checks.h"
 #include "estimator/estimator_memory.h"
-#include "numeric/numeric_fatal.h"
 #include "run/console_reporter.h"
 #include "run/file_naming.h"
 #include "run/run_sequence.h"
 #include "statistics/p_value_method.h"
+#include "run/unexpected_failure.h"
 
 namespace {
 
@@ -139,12 +139,12 @@ int run_with_console(const RunSettings& settings, bool quiet) {
   EstimatorMemory memory;
   // Ctrl-C asks the run to stop, as the window's Abort does.
   run_interruptible(reporter, [&] {
+    // The run sequence reports its own failures; nothing may leave the worker thread, where
+    // it would end the process through std::terminate.
     try {
       run_sequence(reporter, settings, memory);
-    } catch (const NumericFatal& fatal) {
-      // The engines hand their dead ends to the reporter themselves; this catches one that
-      // escaped, so the process still ends with the message and status 1 rather than abort().
-      reporter.report_numeric_fatal(fatal);
+    } catch (...) {
+      report_current_exception(reporter);
     }
   });
   return reporter.failure_reported() || reporter.stop_requested() ? 1 : 0;

@@ -21,7 +21,9 @@
 #include "numeric/numeric_fatal.h"
 #include "run/atomic_output_file.h"
 #include "run/file_ptr.h"
+#include "run/file_snapshot.h"
 #include "run/status_reporter.h"
+#include "run/unexpected_failure.h"
 
 namespace {
 
@@ -95,6 +97,9 @@ void EstimationRun::execute() {
     // A numerical dead end ends this run like any failure: the files close, the old model stays
     // in place, and the log with the message is shown.
     reporter_.report_numeric_fatal(fatal);
+  } catch (...) {
+    // Anything else (no memory for a huge file, for one) ends the run the same way.
+    report_current_exception(reporter_);
   }
   if (outcome == Outcome::close) close();
 }
@@ -105,7 +110,7 @@ bool EstimationRun::open_files() {
     reporter_.report_failure(kCommandLineErrorMessage);
     return false;
   }
-  data_file_ = open_file(*r.data_path, "r");
+  data_file_ = open_snapshot(*r.data_path);
   if (!data_file_) {
     reporter_.report_failure(kInputFileNullMessage);
     return false;
@@ -155,7 +160,7 @@ EstimationRun::Outcome EstimationRun::set_up_and_fit() {
   if (!open_files()) return Outcome::close;
 
   reporter_.set_status("Reading expression data from " + *request_.data_path);
-  read_expression_data(reporter_, data_file_.get(), data_);
+  read_expression_data(reporter_, data_file_.get(), data_, stdout, *request_.data_path);
   if (reporter_.stop_requested()) return Outcome::close;
   // With no genes there is nothing to fit and no model worth writing.
   if (data_.gene_count == 0) {
@@ -177,7 +182,10 @@ EstimationRun::Outcome EstimationRun::set_up_and_fit() {
   if (request_.use_initial_parameters) {
     reporter_.set_status("Reading input model (initial guess) file " +
                          *request_.initial_parameters_file);
-    read_model_file(initial_file_.get(), ws_);
+    if (const std::string problem = read_model_file(initial_file_.get(), ws_); !problem.empty()) {
+      reporter_.report_failure(model_file_message(*request_.initial_parameters_file, problem));
+      return Outcome::close;
+    }
     // A stop noticed here ends the run without the closing report.
     if (reporter_.stop_requested()) return Outcome::skip_closing;
   } else {
@@ -319,6 +327,10 @@ void EstimationRun::master_iteration(int J) {
     beta_[kSigmaEpsY] = -beta_[kSigmaEpsY];
     beta_[kRhoEps] = -beta_[kRhoEps];
   }
+  // The additive deviations enter only as squares; kept non-negative so that every model file
+  // ORLO writes is one that the model reader accepts.
+  beta_[kSigmaDelX] = std::abs(beta_[kSigmaDelX]);
+  beta_[kSigmaDelY] = std::abs(beta_[kSigmaDelY]);
   evolution_.begin_row(J + 1, beta_);
   debug_.beta_after_iteration(J, beta_);
 }

@@ -14,7 +14,9 @@
 #include "numeric/numeric_fatal.h"
 #include "run/atomic_output_file.h"
 #include "run/file_ptr.h"
+#include "run/file_snapshot.h"
 #include "run/status_reporter.h"
+#include "run/unexpected_failure.h"
 #include "significance/significance_output.h"
 #include "significance/significance_results.h"
 
@@ -69,7 +71,8 @@ void SignificanceRun::fit_all_genes() {
   ws_.mu_x.assign(G, 0.0f);
   ws_.mu_y.assign(G, 0.0f);
   set_replicate_means(ws_);
-  for (int i = 0; i < G; ++i) fit_gene(i);
+  // A stop ends the fits early; the driver then keeps the previous output.
+  for (int i = 0; i < G && !reporter_.stop_requested(); ++i) fit_gene(i);
 }
 
 CommonMeanFit SignificanceRun::fit_common_mean(double a, double b) {
@@ -134,7 +137,8 @@ void run_duk(StatusReporter& reporter, const std::string& input_file, const std:
   reporter.set_status("non-negative mus only.\n ");
 
   // All three opens are tried, so that every bad name is reported at once.
-  FilePtr input = open_file(input_file, "r");
+  // Read once: the output copies the very lines the genes were read from.
+  FilePtr input = open_snapshot(input_file);
   if (!input) reporter.report_failure(kDukBadInputFileMessage);
   FilePtr model = open_file(model_file, "r");
   if (!model) reporter.report_failure(kDukBadModelFileMessage);
@@ -157,15 +161,22 @@ void run_duk(StatusReporter& reporter, const std::string& input_file, const std:
   SignificanceRun run(reporter, debug.get());
   // The model is read before the data, so a per-gene section in it has no genes to apply to.
   run.workspace().data = &run.data();
-  read_model_file(model.get(), run.workspace());
+  const std::string model_problem = read_model_file(model.get(), run.workspace());
   model.reset();
+  if (!model_problem.empty()) reporter.report_failure(model_file_message(model_file, model_problem));
   if (reporter.stop_requested()) return;
 
   reporter.set_status("DUK-Reading data file" + input_file);
-  read_expression_data(reporter, input.get(), run.data());
+  read_expression_data(reporter, input.get(), run.data(), stdout, input_file);
   if (reporter.stop_requested()) return;
 
   run.fit_all_genes();
+  // A stop during the fits keeps the previous output: a table half of whose genes were scored
+  // after the user asked to stop is not written.
+  if (reporter.stop_requested()) {
+    reporter.report_failure(kDukEarlyTerminationMessage);
+    return;
+  }
 
   reporter.set_status("updating files...");
   std::vector<GeneShown> shown;
@@ -197,5 +208,7 @@ void run_significance(StatusReporter& reporter, const std::string& input_file,
     run_duk(reporter, input_file, model_file, output_file, duk_verbose, results);
   } catch (const NumericFatal& fatal) {
     reporter.report_numeric_fatal(fatal);
+  } catch (...) {
+    report_current_exception(reporter);
   }
 }

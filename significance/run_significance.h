@@ -8,6 +8,7 @@ struct SignificanceResults;
 inline constexpr const char* kDukBadInputFileMessage = "DUK- Bad input file";
 inline constexpr const char* kDukBadModelFileMessage = "DUK- Bad model file";
 inline constexpr const char* kDukBadOutputFileMessage = "DUK- Bad output file";
+inline constexpr const char* kDukEarlyTerminationMessage = "Early Termination of DUK\r\n";
 
 // The DUK engine: for every gene of input_file, the unconstrained and the common-mean fits under
 // the model of model_file, lambda = 2 (constrained - unconstrained minimum), and the input file
