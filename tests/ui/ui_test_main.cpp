@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QStandardPaths>
 #include <QtGlobal>
 #include <cstdio>
 #include <string>
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   previous_handler = qInstallMessageHandler(quiet_offscreen_messages);
   Application application(argc, argv);
+  // Remembered settings go to a test folder, never into the user's own.
+  QStandardPaths::setTestModeEnabled(true);
   ::testing::InitGoogleTest(&argc, argv);
   // The children of the locale tests run only when a locale test starts them.
   if (!qEnvironmentVariableIsSet(kLocaleChildVariable)) {
