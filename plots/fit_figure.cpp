@@ -75,9 +75,9 @@ PlotFigure fit_figure(const ExpressionData& data, const ErrorModel& model) {
   figure.x = {"replicate mean", scale_for(means, true)};
   figure.y = {"replicate standard deviation", scale_for(deviations, true)};
   figure.lines.push_back(model_curve(figure.x.scale, model[kSigmaEpsX], model[kSigmaDelX],
-                                     "model X", kChannelXColour));
+                                     "model X", kChannelXCurveColour));
   figure.lines.push_back(model_curve(figure.x.scale, model[kSigmaEpsY], model[kSigmaDelY],
-                                     "model Y", kChannelYColour));
+                                     "model Y", kChannelYCurveColour));
   // The curves stay in the picture even where they pass above or below every gene.
   if (!means.empty()) {
     double low = figure.y.scale.low, high = figure.y.scale.high;

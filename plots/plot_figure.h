@@ -61,6 +61,9 @@ inline constexpr Rgb kTrendColour = 0x1f77b4;
 inline constexpr Rgb kReferenceColour = 0x333333;
 inline constexpr Rgb kChannelXColour = 0x2ca02c;
 inline constexpr Rgb kChannelYColour = 0x9467bd;
+// The model's curves in darker shades of their channel, so they stand out from its cloud.
+inline constexpr Rgb kChannelXCurveColour = 0x1b5e20;
+inline constexpr Rgb kChannelYCurveColour = 0x4a148c;
 
 // The kinds as the command line and the window name them: "ma", "volcano", "qq", "fit".
 const char* plot_kind_name(PlotKind kind);

@@ -8,6 +8,7 @@
 
 #include "results/read_results_table.h"
 #include "results/read_sig_results.h"
+#include "statistics/results_table.h"
 #include "support/test_files.h"
 
 namespace {
@@ -179,4 +180,29 @@ TEST(ReadGeneResults, RefusesAFileThatIsNeitherAndNamesIt) {
   write_file(dir.file("empty.tsv"), "");
   EXPECT_EQ(read_gene_results(dir.file("empty.tsv"), results),
             "'" + dir.file("empty.tsv") + "' is empty");
+}
+
+TEST(ReadResultsTable, ReadsBackWhatTheRunsTableWriterWrites) {
+  std::vector<ResultsRow> rows(3);
+  rows[0] = {"g1", "say \"hi\"", 2, 4, 4000.0, 1000.0, 30.5, 1e-8, 6e-8, 0.6021, false};
+  rows[1] = {"g2", "it's#2", 5, 1, 0.0, 100.0, 1.5, 0.25, 0.5, -1.2, true};
+  rows[2] = {"g3", "nan_p", 6, 3, 10.0, 10.0, 0.0, std::nan(""), std::nan(""), 0.0, false};
+  std::FILE* stream = std::tmpfile();
+  ASSERT_NE(stream, nullptr);
+  write_results_table(stream, rows);
+  std::rewind(stream);
+  GeneResults results;
+  ASSERT_EQ(read_results_table(stream, results), "");
+  std::fclose(stream);
+  ASSERT_EQ(results.genes.size(), 3u);
+  EXPECT_EQ(results.genes[0].name, "say \"hi\"");
+  EXPECT_EQ(results.genes[0].line, 2);
+  EXPECT_EQ(results.genes[0].pairs, 4);
+  EXPECT_EQ(results.genes[0].lambda, 30.5);
+  EXPECT_EQ(results.genes[0].adj_p_value, 6e-8);
+  EXPECT_NEAR(results.genes[0].log_fc, 2.0, 1e-4);
+  EXPECT_EQ(results.genes[1].name, "it's#2");
+  EXPECT_TRUE(results.genes[1].tempered);
+  EXPECT_TRUE(std::isnan(results.genes[1].log_fc));  // a zero mean has no logarithm
+  EXPECT_TRUE(std::isnan(results.genes[2].p_value));
 }
