@@ -4,6 +4,7 @@
 #include <string>
 
 #include "estimator/estimator_memory.h"
+#include "estimator/fit_method.h"
 
 class StatusReporter;
 
@@ -18,6 +19,7 @@ struct EstimationRequest {
   bool use_tolerance = false;
   std::optional<std::string> initial_parameters_file;
   double tolerance = 0.0005;
+  FitMethod method = kDefaultFitMethod;
 };
 
 // Failure texts of ORLO, reported through report_failure.
@@ -28,6 +30,10 @@ inline constexpr const char* kOutputModelFileNullMessage = "Output model file is
 inline constexpr const char* kDebugFileOpenMessage = "Debug file can't be opened";
 inline constexpr const char* kEarlyTerminationMessage = "Early Termination of ORLO\r\n";
 inline constexpr const char* kNoGenesMessage = "Error: No genes in data file\r\n";
+inline constexpr const char* kNewtonMethodMessage = "Fitting method: newton\r\n";
+inline constexpr const char* kNewtonInfeasibleMessage =
+    "Error: the Newton fit found no starting point where every gene's covariance is positive "
+    "definite\r\n";
 inline constexpr const char* kSingleReplicateWarning =
     "Warning: no gene has two replicate pairs; the error model cannot be estimated from them\r\n";
 

@@ -14,8 +14,11 @@
 #include "numeric/numeric_fatal.h"
 #include "run/atomic_output_file.h"
 #include "run/file_ptr.h"
+#include "run/file_snapshot.h"
 #include "run/status_reporter.h"
+#include "run/unexpected_failure.h"
 #include "significance/significance_output.h"
+#include "significance/significance_results.h"
 
 namespace {
 
@@ -35,12 +38,14 @@ struct FreeMeansFit {
 // One DUK run: its streams, the data, the fitting state and one statistic per gene.
 class SignificanceRun {
  public:
-  SignificanceRun(StatusReporter& reporter, std::FILE* debug) : reporter_(reporter), debug_(debug) {}
+  SignificanceRun(StatusReporter& reporter, std::FILE* debug)
+      : reporter_(reporter), debug_(debug) {}
 
   void fit_all_genes();
   ExpressionData& data() { return data_; }
   FitWorkspace& workspace() { return ws_; }
   const std::vector<double>& lambda_values() const { return lambda_values_; }
+  std::vector<double>& lambda_values() { return lambda_values_; }
 
  private:
   void fit_gene(int i);
@@ -66,7 +71,8 @@ void SignificanceRun::fit_all_genes() {
   ws_.mu_x.assign(G, 0.0f);
   ws_.mu_y.assign(G, 0.0f);
   set_replicate_means(ws_);
-  for (int i = 0; i < G; ++i) fit_gene(i);
+  // A stop ends the fits early; the driver then keeps the previous output.
+  for (int i = 0; i < G && !reporter_.stop_requested(); ++i) fit_gene(i);
 }
 
 CommonMeanFit SignificanceRun::fit_common_mean(double a, double b) {
@@ -125,13 +131,14 @@ void SignificanceRun::fit_gene(int i) {
   lambda_values_[i] = lambda;
 }
 
-void run_duk(StatusReporter& reporter, const std::string& input_file,
-             const std::string& model_file, const std::string& output_file, bool duk_verbose) {
+void run_duk(StatusReporter& reporter, const std::string& input_file, const std::string& model_file,
+             const std::string& output_file, bool duk_verbose, SignificanceResults* results) {
   reporter.set_status("rho_delta forced to zero, ");
   reporter.set_status("non-negative mus only.\n ");
 
   // All three opens are tried, so that every bad name is reported at once.
-  FilePtr input = open_file(input_file, "r");
+  // Read once: the output copies the very lines the genes were read from.
+  FilePtr input = open_snapshot(input_file);
   if (!input) reporter.report_failure(kDukBadInputFileMessage);
   FilePtr model = open_file(model_file, "r");
   if (!model) reporter.report_failure(kDukBadModelFileMessage);
@@ -154,21 +161,39 @@ void run_duk(StatusReporter& reporter, const std::string& input_file,
   SignificanceRun run(reporter, debug.get());
   // The model is read before the data, so a per-gene section in it has no genes to apply to.
   run.workspace().data = &run.data();
-  read_model_file(model.get(), run.workspace());
+  const std::string model_problem = read_model_file(model.get(), run.workspace());
   model.reset();
+  if (!model_problem.empty()) reporter.report_failure(model_file_message(model_file, model_problem));
   if (reporter.stop_requested()) return;
 
   reporter.set_status("DUK-Reading data file" + input_file);
-  read_expression_data(reporter, input.get(), run.data());
+  read_expression_data(reporter, input.get(), run.data(), stdout, input_file);
   if (reporter.stop_requested()) return;
 
   run.fit_all_genes();
+  // A stop during the fits keeps the previous output: a table half of whose genes were scored
+  // after the user asked to stop is not written.
+  if (reporter.stop_requested()) {
+    reporter.report_failure(kDukEarlyTerminationMessage);
+    return;
+  }
 
   reporter.set_status("updating files...");
+  std::vector<GeneShown> shown;
   write_significance_output(input.get(), output.stream(), run.data(), run.workspace(),
-                            run.lambda_values());
+                            run.lambda_values(), stdout, &shown);
   if (!output.commit()) {
     reporter.report_failure("Error: could not write the output file " + output_file + "\r\n");
+    return;
+  }
+  if (results != nullptr) {
+    results->model = run.workspace().model;
+    results->mu_x = std::move(run.workspace().mu_x);
+    results->mu_y = std::move(run.workspace().mu_y);
+    results->lambda = std::move(run.lambda_values());
+    results->shown = std::move(shown);
+    results->data = std::move(run.data());
+    results->complete = true;
   }
 }
 
@@ -176,12 +201,14 @@ void run_duk(StatusReporter& reporter, const std::string& input_file,
 
 void run_significance(StatusReporter& reporter, const std::string& input_file,
                       const std::string& model_file, const std::string& output_file,
-                      bool duk_verbose) {
+                      bool duk_verbose, SignificanceResults* results) {
   // A failed or stopped ORLO leaves the flag set: then DUK touches nothing.
   if (reporter.stop_requested()) return;
   try {
-    run_duk(reporter, input_file, model_file, output_file, duk_verbose);
+    run_duk(reporter, input_file, model_file, output_file, duk_verbose, results);
   } catch (const NumericFatal& fatal) {
     reporter.report_numeric_fatal(fatal);
+  } catch (...) {
+    report_current_exception(reporter);
   }
 }

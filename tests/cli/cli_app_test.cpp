@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli_process.h"
+#include "support/overflowing_fit.h"
 #include "support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -272,13 +273,12 @@ TEST(CliRun, ExitsOneWhenTheRunReportsAFailure) {
 
 TEST(CliRun, ExitsOneWithTheMessageWhenANumericalDeadEndEndsTheRun) {
   TempDir dir;
-  write_file(dir.file("data.txt"), small_data_text());
-  // A correlation of 2 makes the covariance matrix of every large mean indefinite.
-  write_file(dir.file("data.mod"), "x\n1 1 2 1 1\n");
+  write_file(dir.file("data.txt"), kOverflowingData);
+  write_file(dir.file("data.mod"), kOverflowingModel);
   const CliResult result = run_orlo_duk({"run", "data.txt", "--no-orlo", "-q"}, dir.path());
   EXPECT_EQ(result.status, 1);
   // Quiet leaves the log: the reader's count, then the dead end's line exactly once.
-  EXPECT_EQ(result.err, "Found 5 genes\nError: Determinant of correlation matrix is not positive\n");
+  EXPECT_EQ(result.err, "Found 2 genes\nError: Determinant of correlation matrix is not positive\n");
 }
 
 TEST(CliDemo, SimulatesRunsBothEnginesAndRanksTenGenesAgainstTheTruth) {
