@@ -63,7 +63,14 @@ std::vector<std::string> simulation_from(const SimulateCommand& command,
     }
     target = *value;
   };
-  whole(command.genes, "--genes", 1, kMaxSimulatedGenes, settings.gene_count);
+  if (const auto text = command.genes.given()) {
+    const auto value = parse_whole_number(*text);
+    if (!value || *value < 1) {
+      problems.push_back("--genes '" + *text + "' is not a whole number of at least 1");
+    } else {
+      settings.gene_count = *value;
+    }
+  }
   whole(command.replicates, "--replicates", 1, kMaxSimulatedReplicates, settings.replicate_count);
   if (const auto text = command.de_fraction.given()) {
     const auto value = parse_number(*text);
@@ -117,7 +124,7 @@ int run_cli(int argc, char** argv) {
 
   // orlo-duk run
   RunCommandOptions run;
-  TextOption model, output, tolerance, initial, alternative, table, p_values, method;
+  TextOption model, output, tolerance, initial, alternative, threads, table, p_values, method;
   CLI::App* run_app = app.add_subcommand("run", kRunDescription);
   run_app->footer(kRunFooter);
   run_app->add_option("DATA", run.data_file, "The expression data file")->required();
@@ -140,6 +147,11 @@ int run_cli(int argc, char** argv) {
   run_app->add_flag("--duk-verbose", run.duk_verbose, "Write DUK's trace to INPUT.DUKdebug");
   add_text_option(*run_app, "--alternative", alternative, "DUK scores FILE instead of DATA",
                   "FILE");
+  add_text_option(*run_app, "--threads", threads,
+                  "Threads for the per-gene work (default: the " +
+                      std::to_string(RunSettings().thread_count) +
+                      " cores this process may use); the results are the same for any N",
+                  "N");
   add_text_option(*run_app, "--table", table, "Results table (default: OUTPUT's base + .tsv)",
                   "FILE");
   run_app->add_flag("--no-table", run.no_table, "Write no results table");
@@ -230,6 +242,7 @@ int run_cli(int argc, char** argv) {
     run.method = method.given();
     run.initial_parameters_file = initial.given();
     run.alternative_file = alternative.given();
+    run.threads = threads.given();
     run.table_file = table.given();
     run.p_values = p_values.given();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
