@@ -64,7 +64,14 @@ std::vector<std::string> simulation_from(const SimulateCommand& command,
     }
     target = *value;
   };
-  whole(command.genes, "--genes", 1, kMaxSimulatedGenes, settings.gene_count);
+  if (const auto text = command.genes.given()) {
+    const auto value = parse_whole_number(*text);
+    if (!value || *value < 1) {
+      problems.push_back("--genes '" + *text + "' is not a whole number of at least 1");
+    } else {
+      settings.gene_count = *value;
+    }
+  }
   whole(command.replicates, "--replicates", 1, kMaxSimulatedReplicates, settings.replicate_count);
   if (const auto text = command.de_fraction.given()) {
     const auto value = parse_number(*text);
@@ -118,7 +125,7 @@ int run_cli(int argc, char** argv) {
 
   // orlo-duk run
   RunCommandOptions run;
-  TextOption model, output, tolerance, initial, alternative, table, p_values, method;
+  TextOption model, output, tolerance, initial, alternative, threads, table, p_values, method;
   CLI::App* run_app = app.add_subcommand("run", kRunDescription);
   run_app->footer(kRunFooter);
   run_app->add_option("DATA", run.data_file, "The expression data file")->required();
@@ -134,23 +141,25 @@ int run_cli(int argc, char** argv) {
                   "Stop ORLO when all changes are below T (0.0005)", "T");
   add_text_option(*run_app, "--initial", initial, "Start ORLO from this model file's parameters",
                   "FILE");
-  add_text_option(
-      *run_app, "--method", method,
-      "ORLO's fitting method: alternating (default) or newton (which ignores --tolerance)",
-      "METHOD");
+  add_text_option(*run_app, "--method", method,
+                  "ORLO's fitting method: alternating (default) or newton (which ignores --tolerance)",
+                  "METHOD");
   run_app->add_flag("--orlo-verbose", run.orlo_verbose, "Write ORLO's trace to DATA.ORLOdebug");
   run_app->add_flag("--duk-verbose", run.duk_verbose, "Write DUK's trace to INPUT.DUKdebug");
   add_text_option(*run_app, "--alternative", alternative, "DUK scores FILE instead of DATA",
                   "FILE");
+  add_text_option(*run_app, "--threads", threads,
+                  "Threads for the per-gene work (default: the " +
+                      std::to_string(RunSettings().thread_count) +
+                      " cores this process may use); the results are the same for any N",
+                  "N");
   add_text_option(*run_app, "--table", table, "Results table (default: OUTPUT's base + .tsv)",
                   "FILE");
   run_app->add_flag("--no-table", run.no_table, "Write no results table");
   add_text_option(*run_app, "--p-values", p_values,
                   "How the table's p-values are made: " + p_value_method_names() + " (auto)",
                   "METHOD");
-  run_app->add_flag(
-      "-q,--quiet", run.quiet,
-      "No status lines or progress bar; the log (failures, summary) still goes to stderr");
+  run_app->add_flag("-q,--quiet", run.quiet, "No status lines or progress bar; the log (failures, summary) still goes to stderr");
 
   // orlo-duk simulate
   SimulateCommand simulate;
@@ -255,6 +264,7 @@ int run_cli(int argc, char** argv) {
     run.method = method.given();
     run.initial_parameters_file = initial.given();
     run.alternative_file = alternative.given();
+    run.threads = threads.given();
     run.table_file = table.given();
     run.p_values = p_values.given();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
