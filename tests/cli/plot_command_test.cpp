@@ -10,9 +10,20 @@
 
 namespace {
 
-std::string usage_hint() { return "Run 'orlo-duk plot --help' for more information.\n"; }
+[[maybe_unused]] std::string usage_hint() { return "Run 'orlo-duk plot --help' for more information.\n"; }
 
 }  // namespace
+
+#ifndef ORLO_DUK_HAS_PLOTS
+TEST(PlotCommand, SaysThatABuildWithoutQtHasNoPlots) {
+  TempDir dir;
+  const CliResult result = run_orlo_duk(
+      {"plot", fixture_path("results/small.tsv"), "--kind", "ma", "-o", "ma.svg"}, dir.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "orlo-duk plot: this build of orlo-duk has no plots (it was built without Qt)\n");
+}
+#else
 
 TEST(PlotCommand, WritesEachKindInEachFormatFromATableOrDukOutput) {
   TempDir dir;
@@ -117,3 +128,4 @@ TEST(PlotCommand, HelpNamesTheKindsAndTheCut) {
   const CliResult overview = run_orlo_duk({"--help"}, dir.path());
   EXPECT_NE(overview.out.find("orlo-duk plot RESULTS"), std::string::npos);
 }
+#endif
