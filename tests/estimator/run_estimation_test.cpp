@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "run/recording_reporter.h"
+#include "support/overflowing_fit.h"
 #include "support/simulated_data.h"
 #include "support/test_files.h"
 
@@ -295,10 +296,12 @@ TEST_F(RunEstimation, DebugTraceFollowsEveryPhaseOfAnIteration) {
             history.end());
 }
 
-TEST_F(RunEstimation, ImpossibleInitialParametersEndTheRunWithAReportedDeadEnd) {
-  // A correlation of 2 leaves the likelihood undefined at the start of the very first search.
-  const std::string initial = dir_.file("impossible.mod");
-  write_file(initial, "header\n1 1 2 1 1\n");
+TEST_F(RunEstimation, OverflowingInitialParametersEndTheRunWithAReportedDeadEnd) {
+  // Variances near the top of the double range overflow in the first searches: the fit never
+  // settles and frprmn reaches its iteration cap.
+  const std::string initial = dir_.file("overflowing.mod");
+  write_file(initial, kOverflowingModel);
+  write_file(data_path_, kOverflowingData);
   write_file(model_path_, "previous model\n");
   request_.use_initial_parameters = true;
   request_.initial_parameters_file = initial;
@@ -306,10 +309,10 @@ TEST_F(RunEstimation, ImpossibleInitialParametersEndTheRunWithAReportedDeadEnd) 
   run_estimation(reporter, request_, memory_);
 
   EXPECT_TRUE(reporter.stop_requested());
-  EXPECT_NE(
-      reporter.verbose_log().find("Objective undefined at every point tried in bracket_minimum\r\n"
-                                  "Total elapsed time was : "),
-      std::string::npos)
+  EXPECT_NE(reporter.verbose_log().find(
+                "Too many iterations in frprmn\r\n"
+                "Total elapsed time was : "),
+            std::string::npos)
       << reporter.verbose_log();
   EXPECT_TRUE(reporter.verbose_visible());
   EXPECT_EQ(read_file(model_path_), "previous model\n");

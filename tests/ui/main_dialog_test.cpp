@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "support/overflowing_fit.h"
 #include "support/test_files.h"
 #include "ui/about_box.h"
 #include "ui/options_dialog.h"
@@ -310,11 +311,8 @@ TEST_F(MainDialogTest, AbortDuringOrloEndsItEarly) {
 TEST_F(MainDialogTest, NumericDeadEndIsReportedInTheVerboseBoxAndTheWindowStaysOpen) {
   TempDir dir;
   const RunFiles files = run_files(dir.path().string());
-  write_gene_file(files.data);
-  // A correlation of 1.5 makes every gene's covariance matrix indefinite.
-  write_file(files.model,
-             "sig_eps_x sig_eps_y  rho_eps  sig_del_x  sig_del_y\n"
-             "  0.10000   0.10000  1.50000   10.00000   10.00000\n");
+  write_file(files.data, kOverflowingData);
+  write_file(files.model, kOverflowingModel);
   pick_data(files.data);
   check("run_orlo")->click();  // DUK alone, on the model above
   button("execute")->click();
