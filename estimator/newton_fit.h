@@ -84,7 +84,7 @@ class NewtonFit {
   int iterations_ = 0;
 };
 
-inline constexpr int kGenesPerBlock = 1024;
+inline constexpr int kGenesPerBlock = 256;
 inline constexpr double kRhoBound = 1.0 - 1e-9;
 inline constexpr double kNewtonRelativeTolerance = 1e-12;
 inline constexpr int kMaxNewtonIterations = 100;
