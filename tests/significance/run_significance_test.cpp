@@ -188,3 +188,37 @@ TEST_F(RunSignificance, OverflowingFitEndsTheRunWithTheDeterminantMessageNotTheP
 }
 
 }  // namespace
+
+namespace {
+
+// A gene whose fit meets an indefinite covariance ends the run; with the genes shared among
+// threads the trace must still hold exactly the genes before it and its own start, and the log
+// the one message, as with one thread.
+TEST_F(RunSignificance, DeadEndOnAWorkerThreadEndsTheRunWithTheSameTraceAsOnOneThread) {
+  // The overflowing model fits ordinary genes and meets a determinant that is not positive in
+  // gene 7, whose values are near the top of the float range.
+  write_file(model_, kOverflowingModel);
+  std::string data = "ID Name X0 Y0 X1 Y1\n";
+  for (int i = 0; i < 12; ++i) {
+    data +=
+        "g" + std::to_string(i) + " n " + (i == 7 ? "3e38 3e38 3e38 2e38\n" : "100 120 110 90\n");
+  }
+  write_file(input_, data);
+  std::vector<std::string> traces, logs;
+  for (const int threads : {1, 4}) {
+    SCOPED_TRACE("threads " + std::to_string(threads));
+    RecordingReporter reporter;
+    run_significance(reporter, input_, model_, output_, true, nullptr, threads);
+    EXPECT_TRUE(reporter.stop_requested());
+    logs.push_back(reporter.verbose_log());
+    traces.push_back(read_file(input_ + ".DUKdebug"));
+  }
+  EXPECT_EQ(logs[0],
+            "Found 12 genes\r\nError: Determinant of correlation matrix is not positive\r\n");
+  EXPECT_EQ(logs[1], logs[0]);
+  EXPECT_NE(traces[0].find("++++++gene 7 (g7,n)+++++++\n"), std::string::npos) << traces[0];
+  EXPECT_EQ(traces[0].find("gene 8"), std::string::npos) << traces[0];
+  EXPECT_EQ(traces[1], traces[0]);
+}
+
+}  // namespace
