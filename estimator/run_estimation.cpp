@@ -236,7 +236,11 @@ EstimationRun::Outcome EstimationRun::set_up_and_fit() {
 EstimationRun::Outcome EstimationRun::fit_by_newton() {
   reporter_.append_verbose(kNewtonMethodMessage);
   const std::vector<GeneSummary> genes = summarise_genes(data_);
-  NewtonFit fit(genes, ws_.model, ws_.mu_x, ws_.mu_y, run_in_order);
+  // The fit's blocks of genes are shared out over the run's threads.
+  auto on_threads = [this](int count, FunctionRef<void(int)> body) {
+    pool_.for_each_index(count, [&body](int i, int) { body(i); });
+  };
+  NewtonFit fit(genes, ws_.model, ws_.mu_x, ws_.mu_y, on_threads);
   if (!std::isfinite(fit.objective())) {
     reporter_.report_failure(kNewtonInfeasibleMessage);
     return Outcome::close;
