@@ -20,6 +20,13 @@ std::string propose_output_file(const std::string& base, const std::string& data
   return propose_with_suffix(base, data_file, ".sig");
 }
 
+std::string propose_table_file(const std::string& output_file, const std::string& data_file) {
+  if (output_file.empty()) return {};
+  std::string name = base_name_of(output_file) + ".tsv";
+  if (name == data_file || name == output_file) name += "file2";
+  return name;
+}
+
 std::string file_extension(const std::string& path) {
   const auto name_start = path.find_last_of('/');
   const auto dot = path.find_last_of('.');

@@ -12,6 +12,10 @@ std::string propose_model_file(const std::string& base, const std::string& data_
 // The same with ".sig" for the significance output.
 std::string propose_output_file(const std::string& base, const std::string& data_file);
 
+// The results table beside the output file: the output's base + ".tsv", with "file2" appended
+// when that equals the data file or the output file (an output x.tsv gives x.tsvfile2).
+std::string propose_table_file(const std::string& output_file, const std::string& data_file);
+
 // The extension of a path: the part after the last dot of the file name (not of the folder
 // part), empty when the name has none.
 std::string file_extension(const std::string& path);

@@ -21,11 +21,13 @@ void StatusReporter::request_stop() {
 void StatusReporter::clear_stop() {
   std::lock_guard lock(reason_mutex_);
   reason_ = {};
+  unnamed_failure_.store(false);
   stop_flag_.store(false);
 }
 
 StatusReporter::StopReason StatusReporter::stop_reason() const {
   std::lock_guard lock(reason_mutex_);
+  if (reason_.cause == StopCause::kNone && unnamed_failure_.load()) return {StopCause::kFailed, {}};
   return reason_;
 }
 

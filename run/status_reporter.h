@@ -54,6 +54,12 @@ class StatusReporter {
   void request_stop();
   // Clears the stop flag and what stopped the run.
   void clear_stop();
+  // Sets the stop flag alone, for a failure that cannot even be put into words (no memory); it
+  // counts as a failure without a message.
+  void raise_stop_flag() noexcept {
+    unnamed_failure_.store(true);
+    stop_flag_.store(true);
+  }
 
   // Why the stop flag was set since the last clear_stop: whichever came first of an Abort
   // (request_stop) and a failure (report_failure), with the failure's text. An Abort that makes
@@ -73,6 +79,7 @@ class StatusReporter {
   void note_stop(StopCause cause, const std::string& failure_text);
 
   std::atomic<bool> stop_flag_{false};
+  std::atomic<bool> unnamed_failure_{false};
   mutable std::mutex reason_mutex_;
   StopReason reason_;
 };

@@ -93,8 +93,10 @@ TemperedRatio tempered_log_ratio(float x, float y, float sx, float sy) {
 
 int write_significance_output(std::FILE* input, std::FILE* output, const ExpressionData& data,
                               const FitWorkspace& ws, const std::vector<double>& lambda_values,
-                              std::FILE* diagnostics) {
+                              std::FILE* diagnostics, std::vector<GeneShown>* shown) {
   int tempered_count = 0;
+  if (shown != nullptr) shown->assign(data.replicate_count.size(), GeneShown{});
+  int file_line = 1;  // the header
   std::string line;
   std::rewind(input);
 
@@ -106,6 +108,7 @@ int write_significance_output(std::FILE* input, std::FILE* output, const Express
   // The other leading lines: "\r\n" becomes "\n"; a lone "\r" or "\n" stays as it is.
   for (int k = 1; k < data.leading_line_count; ++k) {
     if (!read_text_line(input, line)) break;
+    ++file_line;
     std::string_view text = line;
     if (text.ends_with("\r\n")) {
       text.remove_suffix(2);
@@ -122,6 +125,7 @@ int write_significance_output(std::FILE* input, std::FILE* output, const Express
 
   std::size_t data_line = 0;
   while (read_text_line(input, line)) {
+    ++file_line;
     if (classify_line(line) != LineKind::data) {
       write_text(output, line);
       continue;
@@ -140,6 +144,7 @@ int write_significance_output(std::FILE* input, std::FILE* output, const Express
     const float s = noise_level(sigma_del_x, sigma_del_y, data.replicate_count[g]);
     const TemperedRatio ratio = tempered_log_ratio(mean_x, mean_y, s, s);
     if (ratio.flag == kTemperedFlag) ++tempered_count;
+    if (shown != nullptr) (*shown)[g] = GeneShown{file_line, ratio};
     std::fprintf(output, kRatioFormat, ratio.value, ratio.flag);
   }
 

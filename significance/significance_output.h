@@ -13,6 +13,13 @@ struct TemperedRatio {
   char flag;
 };
 
+// What the output showed for one gene: the file line of its data line (the header being line
+// 1) and its tempered ratio, for the results table.
+struct GeneShown {
+  int line = 0;
+  TemperedRatio ratio{0.0f, '-'};
+};
+
 // All arithmetic in single precision. x and y are the fitted means, sx and sy their noise levels
 // (the writer passes the gene's noise level for both). Each mean is shifted by 1e-10 to keep a
 // zero out of the logarithm; the magnitude t of the ratio with each mean raised to its noise
@@ -41,7 +48,9 @@ TemperedRatio tempered_log_ratio(float x, float y, float sx, float sy);
 //   sx = sigma_del_x / sqrt(n - 1) for n >= 2 and sx = sigma_del_x for n == 1 (sy alike).
 //
 // Neither stream is closed: the driver owns both (it writes to a temporary file and moves it
-// into place once complete). Write errors are not tested here.
+// into place once complete). Write errors are not tested here. When `shown` is given it is
+// resized to one entry per gene and receives each written gene's line and ratio.
 int write_significance_output(std::FILE* input, std::FILE* output, const ExpressionData& data,
                               const FitWorkspace& ws, const std::vector<double>& lambda_values,
-                              std::FILE* diagnostics = stdout);
+                              std::FILE* diagnostics = stdout,
+                              std::vector<GeneShown>* shown = nullptr);

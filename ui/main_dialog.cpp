@@ -19,6 +19,7 @@
 #include "ui/about_box.h"
 #include "ui/fit_to_screen.h"
 #include "ui/help_window.h"
+#include "ui/import_dialog.h"
 #include "ui/options_dialog.h"
 #include "ui/pictures.h"
 #include "ui/qt_file_picker.h"
@@ -109,6 +110,7 @@ void MainDialog::connect_controls() {
   connect(save_output_, &QPushButton::clicked, this, &MainDialog::save_output_as);
   connect(save_log_, &QPushButton::clicked, this, &MainDialog::save_log);
   connect(options_, &QPushButton::clicked, this, &MainDialog::open_options);
+  connect(import_, &QPushButton::clicked, this, &MainDialog::open_import);
   connect_name_boxes();
   connect(about_, &QPushButton::clicked, this, &MainDialog::open_about_box);
   connect(documentation_, &QPushButton::clicked, this, &MainDialog::open_documentation);
@@ -169,6 +171,15 @@ bool MainDialog::nativeEvent(const QByteArray& event_type, void* message, qintpt
 void MainDialog::open_options() {
   OptionsDialog dialog(settings_, *picker_, this);
   dialog.exec();
+}
+
+// The imported data file becomes Step #1's file, with the names proposed from it.
+void MainDialog::open_import() {
+  if (run_active()) return;
+  ImportDialog dialog(*picker_, this);
+  dialog.exec();
+  if (dialog.imported_file().empty()) return;
+  choose_data_file(dialog.imported_file());
 }
 
 void MainDialog::open_about_box() {

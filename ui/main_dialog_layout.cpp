@@ -115,6 +115,7 @@ void MainDialog::create_controls() {
   progress_clock_ = new QTimer(this);
   progress_clock_->setInterval(1000);
 
+  import_ = make_button("&Import...", "import", this);
   options_ = make_button("&Options...", "options", this);
   documentation_ = make_button("&Documentation", "documentation", this);
   about_ = make_button("A&bout ORLO/DUK", "about", this);
@@ -225,6 +226,7 @@ QLayout* MainDialog::lay_out_commands() {
   exit_place->addWidget(exit_, 0, 0);
   exit_place->addWidget(abort_, 0, 0);
   auto* centre = new QHBoxLayout;
+  centre->addWidget(import_);
   centre->addWidget(options_);
   centre->addWidget(execute_);
   centre->addLayout(exit_place);
@@ -241,7 +243,7 @@ void MainDialog::lay_out() {
   for (QPushButton* button : {documentation_, about_, find_file_, save_model_, save_output_}) {
     button->setMinimumWidth(dlu_x(this, 63));
   }
-  for (QPushButton* button : {options_, execute_, exit_, abort_}) {
+  for (QPushButton* button : {import_, options_, execute_, exit_, abort_}) {
     button->setMinimumWidth(dlu_x(this, 50));
   }
   lay_out_steps();
@@ -287,8 +289,9 @@ void MainDialog::lay_out() {
 void MainDialog::set_tab_order() {
   // The order of the layout: the top row, the three steps, the commands, the log.
   const std::vector<QWidget*> order = {
-      documentation_, about_,      run_orlo_,       run_duk_,     find_file_,       recent_files_,
-      data_file_box_, save_model_, model_file_box_, save_output_, output_file_box_, options_,
-      execute_,       exit_,       abort_,          save_log_,    verbose_box_,     status_box_};
+      documentation_,   about_,         run_orlo_,    run_duk_,        find_file_,
+      recent_files_,    data_file_box_, save_model_,  model_file_box_, save_output_,
+      output_file_box_, import_,        options_,     execute_,        exit_,
+      abort_,           save_log_,      verbose_box_, status_box_};
   for (std::size_t k = 1; k < order.size(); ++k) setTabOrder(order[k - 1], order[k]);
 }

@@ -170,12 +170,14 @@ void MainDialog::enter_running_state() {
     }
     recent_files_->setEnabled(false);
     save_log_->setEnabled(false);
+    import_->setEnabled(false);
   });
 }
 
 void MainDialog::enter_idle_state() {
   on_window_thread([&] {
     apply(idle_state_steps());
+    import_->setEnabled(true);
     for (QPlainTextEdit* box : {data_file_box_, model_file_box_, output_file_box_}) {
       box->setReadOnly(false);
     }

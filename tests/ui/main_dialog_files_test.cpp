@@ -1,3 +1,6 @@
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QMenu>
 #include <QMimeData>
@@ -108,8 +111,9 @@ TEST_F(MainDialogFiles, DroppedFileBecomesTheDataFile) {
 }
 
 TEST_F(MainDialogFiles, RecentDataFilesAndTheLastFolderAreKeptBetweenSessions) {
-  // The settings file lies in the tests' own home, never in the user's.
-  EXPECT_TRUE(stored().fileName().startsWith(QDir::homePath()))
+  // The settings file lies in a folder of the tests' own, never in the user's home.
+  const QString real_home = QString::fromLocal8Bit(getpwuid(getuid())->pw_dir);
+  EXPECT_FALSE(stored().fileName().startsWith(real_home + "/"))
       << stored().fileName().toStdString();
   EXPECT_FALSE(child<QToolButton>(dialog.get(), "recent_files")->isEnabled());
   for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "f.txt", "b.txt"}) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "support/overflowing_fit.h"
 #include "support/test_files.h"
 #include "ui/about_box.h"
 #include "ui/options_dialog.h"
@@ -58,6 +59,7 @@ TEST_F(MainDialogTest, OpensWithEveryControlInItsStartingState) {
       {"find_file", "Find File...", 'F', true, true},
       {"save_model", "Save As...", 'S', true, true},
       {"save_output", "Save As...", 'V', true, true},
+      {"import", "Import...", 'I', true, true},
       {"options", "Options...", 'O', true, true},
       {"documentation", "Documentation", 'D', true, true},
       {"about", "About ORLO/DUK", 'B', true, true},
@@ -120,11 +122,11 @@ TEST_F(MainDialogTest, WindowResizesAndTheLogTakesTheGainedHeight) {
 }
 
 TEST_F(MainDialogTest, TabOrderFollowsTheLayout) {
-  const QStringList expected = {"documentation",  "about",        "run_orlo",        "run_duk",
-                                "find_file",      "recent_files", "data_file_box",   "save_model",
-                                "model_file_box", "save_output",  "output_file_box", "options",
-                                "execute",        "exit",         "abort",           "save_log",
-                                "verbose_box",    "status_box"};
+  const QStringList expected = {
+      "documentation",   "about",         "run_orlo",    "run_duk",        "find_file",
+      "recent_files",    "data_file_box", "save_model",  "model_file_box", "save_output",
+      "output_file_box", "import",        "options",     "execute",        "exit",
+      "abort",           "save_log",      "verbose_box", "status_box"};
   QStringList order;
   QWidget* widget = button("documentation");
   do {
@@ -341,11 +343,8 @@ TEST_F(MainDialogTest, AbortDuringOrloEndsItEarly) {
 TEST_F(MainDialogTest, NumericDeadEndIsReportedInTheVerboseBoxAndTheWindowStaysOpen) {
   TempDir dir;
   const RunFiles files = run_files(dir.path().string());
-  write_gene_file(files.data);
-  // A correlation of 1.5 makes every gene's covariance matrix indefinite.
-  write_file(files.model,
-             "sig_eps_x sig_eps_y  rho_eps  sig_del_x  sig_del_y\n"
-             "  0.10000   0.10000  1.50000   10.00000   10.00000\n");
+  write_file(files.data, kOverflowingData);
+  write_file(files.model, kOverflowingModel);
   pick_data(files.data);
   check("run_orlo")->click();  // DUK alone, on the model above
   button("execute")->click();
