@@ -8,7 +8,9 @@
 
 #include "cli/demo.h"
 #include "cli/help_text.h"
+#include "cli/import_command.h"
 #include "cli/option_checks.h"
+#include "cli/plot_command.h"
 #include "cli/run_command.h"
 #include "simulation/simulate.h"
 #include "statistics/p_value_method.h"
@@ -69,7 +71,14 @@ std::vector<std::string> simulation_from(const SimulateCommand& command,
     }
     target = *value;
   };
-  whole(command.genes, "--genes", 1, kMaxSimulatedGenes, settings.gene_count);
+  if (const auto text = command.genes.given()) {
+    const auto value = parse_whole_number(*text);
+    if (!value || *value < 1) {
+      problems.push_back("--genes '" + *text + "' is not a whole number of at least 1");
+    } else {
+      settings.gene_count = *value;
+    }
+  }
   whole(command.replicates, "--replicates", 1, kMaxSimulatedReplicates, settings.replicate_count);
   if (const auto text = command.de_fraction.given()) {
     const auto value = parse_number(*text);
@@ -144,7 +153,7 @@ int run_cli(int argc, char** argv) {
 
   // orlo-duk run
   RunCommandOptions run;
-  TextOption model, output, tolerance, initial, alternative, table, p_values;
+  TextOption model, output, tolerance, initial, alternative, threads, table, p_values, method;
   CLI::App* run_app = app.add_subcommand("run", kRunDescription);
   run_app->footer(kRunFooter);
   run_app->add_option("DATA", run.data_file, "The expression data file")->required();
@@ -160,10 +169,18 @@ int run_cli(int argc, char** argv) {
                   "Stop ORLO when all changes are below T (0.0005)", "T");
   add_text_option(*run_app, "--initial", initial, "Start ORLO from this model file's parameters",
                   "FILE");
+  add_text_option(*run_app, "--method", method,
+                  "ORLO's fitting method: alternating (default) or newton (which ignores --tolerance)",
+                  "METHOD");
   run_app->add_flag("--orlo-verbose", run.orlo_verbose, "Write ORLO's trace to DATA.ORLOdebug");
   run_app->add_flag("--duk-verbose", run.duk_verbose, "Write DUK's trace to INPUT.DUKdebug");
   add_text_option(*run_app, "--alternative", alternative, "DUK scores FILE instead of DATA",
                   "FILE");
+  add_text_option(*run_app, "--threads", threads,
+                  "Threads for the per-gene work (default: the " +
+                      std::to_string(RunSettings().thread_count) +
+                      " cores this process may use); the results are the same for any N",
+                  "N");
   add_text_option(*run_app, "--table", table, "Results table (default: OUTPUT's base + .tsv)",
                   "FILE");
   run_app->add_flag("--no-table", run.no_table, "Write no results table");
@@ -204,13 +221,71 @@ int run_cli(int argc, char** argv) {
   demo_app->add_option("DIR", demo_folder, "Folder for the demo's files");
   demo_app->add_flag("-q,--quiet", demo_quiet, "Print only failures and the summary");
 
+  // orlo-duk import
+  ImportCommandOptions import;
+  TextOption import_output, x_sample, y_sample, gal, background, normalisation, foreground;
+  TextOption red_column, green_column, red_background_column, green_background_column, id_column,
+      name_column, block_column, flags_column;
+  CLI::App* import_app = app.add_subcommand("import", kImportDescription);
+  import_app->footer(kImportFooter);
+  import_app->add_option("TARGETS", import.targets_file, "The targets table: one row per slide")
+      ->required();
+  add_text_option(*import_app, "-o,--output", import_output, "The data file to write (required)",
+                  "DATA");
+  add_text_option(*import_app, "--x", x_sample, "The sample that becomes channel X (required)",
+                  "SAMPLE");
+  add_text_option(*import_app, "--y", y_sample,
+                  "The sample that becomes channel Y (default: the other one)", "SAMPLE");
+  add_text_option(*import_app, "--gal", gal, "Spot list: a GenePix array list", "FILE");
+  add_text_option(*import_app, "--background", background, "subtract (default) or none", "HOW");
+  add_text_option(*import_app, "--normalise,--normalize", normalisation,
+                  "auto (default), none, median, loess or printtip-loess", "METHOD");
+  add_text_option(*import_app, "--foreground", foreground,
+                  "GenePix foreground: median (default) or mean", "STAT");
+  add_text_option(*import_app, "--red-column", red_column, "Generic table: red (Cy5) foreground",
+                  "NAME");
+  add_text_option(*import_app, "--green-column", green_column,
+                  "Generic table: green (Cy3) foreground", "NAME");
+  add_text_option(*import_app, "--red-background-column", red_background_column,
+                  "Generic table: red background", "NAME");
+  add_text_option(*import_app, "--green-background-column", green_background_column,
+                  "Generic table: green background", "NAME");
+  add_text_option(*import_app, "--id-column", id_column, "Generic table: spot ID", "NAME");
+  add_text_option(*import_app, "--name-column", name_column, "Generic table: spot name", "NAME");
+  add_text_option(*import_app, "--block-column", block_column, "Generic table: print-tip block",
+                  "NAME");
+  add_text_option(*import_app, "--flags-column", flags_column, "Generic table: spot flags", "NAME");
+  import_app->add_flag("-q,--quiet", import.quiet, "No status lines; the log still goes to stderr");
+
+  // orlo-duk plot
+  PlotCommandOptions plot;
+  TextOption plot_data, plot_model, plot_top, plot_dpi;
+  CLI::App* plot_app = app.add_subcommand("plot", kPlotDescription);
+  plot_app->footer(kPlotFooter);
+  plot_app->add_option("RESULTS", plot.results_file, "Results table (.tsv) or DUK output (.sig)")
+      ->required();
+  plot_app->add_option("--kind", plot.kind, "ma, volcano, qq or fit")
+      ->required()
+      ->type_name("KIND");
+  add_text_option(*plot_app, "--data", plot_data, "fit: the data file (default: RESULTS if .sig)",
+                  "DATA");
+  add_text_option(*plot_app, "--model", plot_model, "fit: the model file whose curves it draws",
+                  "MOD");
+  plot_app->add_option("-o,--output", plot.output_file, "The plot: FILE.svg, FILE.png or FILE.pdf")
+      ->required()
+      ->type_name("FILE");
+  add_text_option(*plot_app, "--top", plot_top, "Colour the N genes with the largest lambda", "N");
+  add_text_option(*plot_app, "--dpi", plot_dpi, "Resolution of a PNG (default 300)", "D");
+
   // A mistyped command would otherwise reach the parser as a stray argument and be reported
   // as a missing command.
   const std::string first_word = argc > 1 ? argv[1] : "";
   if (!first_word.empty() && first_word[0] != '-' && first_word != "run" &&
-      first_word != "simulate" && first_word != "demo")
+      first_word != "import" && first_word != "simulate" && first_word != "demo" &&
+      first_word != "plot")
     return usage_error("orlo-duk", {"'" + first_word +
-                                    "' is not a command; the commands are run, simulate and demo"});
+                                    "' is not a command; the commands are import, run, simulate, "
+                                    "demo and plot"});
 
   try {
     app.parse(argc, argv);
@@ -224,14 +299,38 @@ int run_cli(int argc, char** argv) {
     run.model_file = model.given();
     run.output_file = output.given();
     run.tolerance = tolerance.given();
+    run.method = method.given();
     run.initial_parameters_file = initial.given();
     run.alternative_file = alternative.given();
+    run.threads = threads.given();
     run.table_file = table.given();
     run.p_values = p_values.given();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const std::vector<std::string> problems = run_options_problems(run, arguments);
     if (!problems.empty()) return usage_error("orlo-duk run", problems);
     return run_with_console(run_settings_from(run), run.quiet);
+  }
+
+  if (import_app->parsed()) {
+    import.output_file = import_output.given();
+    import.x_sample = x_sample.given();
+    import.y_sample = y_sample.given();
+    import.gal_file = gal.given();
+    import.background = background.given();
+    import.normalisation = normalisation.given();
+    import.foreground = foreground.given();
+    import.red_column = red_column.given();
+    import.green_column = green_column.given();
+    import.red_background_column = red_background_column.given();
+    import.green_background_column = green_background_column.given();
+    import.id_column = id_column.given();
+    import.name_column = name_column.given();
+    import.block_column = block_column.given();
+    import.flags_column = flags_column.given();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> problems = import_options_problems(import, arguments);
+    if (!problems.empty()) return usage_error("orlo-duk import", problems);
+    return import_with_console(import_settings_from(import), import.quiet);
   }
 
   if (simulate_app->parsed()) {
@@ -247,5 +346,16 @@ int run_cli(int argc, char** argv) {
   }
 
   if (demo_app->parsed()) return run_demo(demo_folder, demo_quiet);
-  return usage_error("orlo-duk", {"a command is required: run, simulate or demo"});
+
+  if (plot_app->parsed()) {
+    plot.data_file = plot_data.given();
+    plot.model_file = plot_model.given();
+    plot.top = plot_top.given();
+    plot.dpi = plot_dpi.given();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> problems = plot_options_problems(plot, arguments);
+    if (!problems.empty()) return usage_error("orlo-duk plot", problems);
+    return run_plot(plot);
+  }
+  return usage_error("orlo-duk", {"a command is required: import, run, simulate, demo or plot"});
 }

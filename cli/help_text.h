@@ -17,7 +17,12 @@ THE ENGINES
     cov_xy = sigma_eps_x sigma_eps_y rho_eps mu_x mu_y        (rho_del is held at zero)
   where "eps" is an error proportional to the intensity and "del" an additive error. It
   alternates, for at most 250 iterations, between fitting the five parameters and fitting every
-  gene's two means, and writes the five parameters to the model file.
+  gene's two means, and writes the five parameters to the model file. With --method newton it
+  maximises the same likelihood by Newton's method instead: every gene's means by a 2 x 2
+  Newton iteration, the five parameters by Newton steps on the likelihood with the means
+  fitted. It reaches the maximum in about ten iterations, many times faster, and ends there
+  even when the additive deviations fit to 0; its parameters can differ from the default
+  method's in the fifth decimal, where the default stops short of the maximum.
   DUK reads the data and a model file and tests, gene by gene, whether X and Y share one mean:
   it fits the two means freely and under mu_X = mu_Y and forms the likelihood-ratio statistic
   lambda = 2 x (constrained - free minimum of the negative log-likelihood). Read as chi-square
@@ -26,9 +31,11 @@ THE ENGINES
   orlo-duk run --help).
 
 COMMANDS
+  orlo-duk import TARGETS -o DATA   scanner files to a data file (see orlo-duk import --help)
   orlo-duk run DATA            both engines on your data (see orlo-duk run --help)
   orlo-duk simulate OUT        a data file drawn from the error model, with its truth
   orlo-duk demo [DIR]          simulate a small experiment, run both engines, show the top genes
+  orlo-duk plot RESULTS ...    MA, volcano, QQ or error-model fit plot as SVG, PNG or PDF
 
 FILES (for DATA = /d/run1.txt)
   /d/run1.mod                model file, written by ORLO and read by DUK (-m to choose)
@@ -95,6 +102,7 @@ x.modfile2). The files are written whole at the end, so a failed run leaves earl
   orlo-duk run /d/run1.txt                writes /d/run1.mod, /d/run1.sig and /d/run1.tsv
   orlo-duk run /d/run1.txt --no-orlo      scores with an existing /d/run1.mod
   orlo-duk run /d/run1.txt --evolution    also writes /d/run1.txt.evolution
+  orlo-duk run /d/run1.txt --method newton    fits by Newton's method (fast, to the maximum)
 
 The output repeats DUK's input and appends mu_X mu_Y lambda muRATIO T to every gene's line
 (see orlo-duk --help). The results table (--table, --no-table) has one row per gene with a
@@ -158,4 +166,97 @@ and shows the ten genes with the largest lambda beside the truth of the simulati
 DIR defaults to ./orlo-duk-demo (./orlo-duk-demo-2 and so on when that exists). It receives
 demo.txt (the data), demo.txt.truth.tsv (the truth), demo.mod (ORLO's model) and demo.sig
 (DUK's output).
+)";
+
+inline constexpr const char* kImportDescription =
+    "Turn scanner files (SPOT, GenePix, tab tables) into a data file for run";
+
+inline constexpr const char* kImportFooter = R"(
+TARGETS is a tab-separated table with a header and one row per slide, as limma users write it:
+a column naming the slide's file ("FileName", "Names" or "File"; relative names are found
+beside TARGETS) and the samples on the two dyes ("Cy3" and "Cy5", or "experiment Cy3" and
+"experiment Cy5"). Other columns are ignored. Every slide becomes one replicate pair: channel X
+is the sample given by --x, channel Y the sample given by --y (by default the other sample on
+each slide, which must then be the same on every slide). A slide that lacks either sample
+stops the import with its name.
+
+SOURCES (detected from each file's content; the log says which)
+  GenePix results  Axon text (.gpr): F635 Median / F532 Median (--foreground mean: the Mean
+                   columns), backgrounds B635 Median / B532 Median (or B635 / B532), Flags,
+                   Block, Row, Column, ID, Name. 635 nm = Cy5 (red), 532 nm = Cy3 (green).
+  SPOT output      (.spot): foreground Rmean / Gmean, background morphR / morphG, grids
+                   grid.r / grid.c, positions spot.r / spot.c. R = Cy5, G = Cy3.
+  generic table    any other tab table with a header; the columns are named by
+                   --red-column (R), --green-column (G), --red-background-column (Rb),
+                   --green-background-column (Gb), --id-column (ID), --name-column (Name),
+                   --block-column (Block), --flags-column (Flags). Red = Cy5, green = Cy3.
+                   A flag is bad when it contains "X" or is a negative number.
+
+SPOT LIST
+  ID and Name of every spot come from --gal FILE (a GenePix array list), else from the first
+  slide's own ID and Name columns, else from the one .gal file beside TARGETS. Blanks around a
+  name are dropped and blanks inside it become "_". All slides must list the same spots in the
+  same order (same count, same row and column, same ID and Name where they have them).
+
+BACKGROUND AND FLAGS
+  --background subtract (default) takes foreground minus background; none keeps the
+  foreground. A value that is not positive (or not a number) is written "-"; the log counts
+  them per slide. A negative GenePix flag (bad, absent, not found) marks the pair "X" in its F
+  column, so run leaves it out. Subtracted values keep the scanner's decimals exactly.
+
+NORMALISATION (--normalise, or --normalize)
+  With M = log2(Y/X) and A = (log2 X + log2 Y)/2 per spot, a curve in A is removed from M,
+  half from each channel (X * 2^(c/2), Y * 2^(-c/2)), so A stays as it was.
+    none            the values as subtracted
+    median          one constant per slide: the median M
+    loess           one robust lowess curve per slide
+    printtip-loess  one curve per print-tip block and slide (needs blocks: Block or grids)
+    auto (default)  printtip-loess where the blocks are known, else loess
+  The curve is Cleveland's robust locally weighted regression with span 0.3, one fit and
+  three robustness reweightings and a shortcut of 1% of the range of A: limma's loessFit
+  (R's lowess(f = 0.3, iter = 3)). Flagged spots take no part in the fit; pairs with a "-"
+  are left as they are.
+
+OUTPUT
+  DATA holds "ID Name X0 Y0 X1 Y1 ..." (and "F0 F1 ..." when a slide has flags), then the line
+  "#dye-of-X:" with the dye of channel X per pair (Cy3 or Cy5), then one line per spot. DATA is
+  written whole (temporary file, then renamed) and never over one of the input files.
+
+EXAMPLES
+  orlo-duk import examples/swirl/SwirlSample.txt --x "wild type" -o swirl.txt
+  orlo-duk run swirl.txt
+  orlo-duk import targets.txt --x control --y treated --background none --normalise loess -o d.txt
+  orlo-duk import t.txt --x ref --red-column Cy5 --green-column Cy3 --background none -o d.txt
+
+Exit status: 0 success, 1 failure reported (the message names the file or slide), 2 usage error.
+)";
+
+inline constexpr const char* kPlotDescription =
+    "Draw an MA, volcano, QQ or error-model fit plot of a run's results";
+
+inline constexpr const char* kPlotFooter = R"(
+RESULTS is the results table of a run (BASE.tsv) or DUK's output file (BASE.sig). The plot is
+written as SVG, PNG or PDF by the extension of -o, 7 x 5 inches, readable at print size. No
+display is needed.
+
+KINDS
+  ma        logFC = log2(mu_X/mu_Y) against AveExpr = log2 sqrt(mu_X mu_Y), with a smooth
+            trend line; the genes past the cut in colour
+  volcano   -log10 P.Value (lambda when RESULTS has no p-values) against logFC; the genes past
+            the cut in colour
+  qq        lambda against the quantiles of chi-square(1), with the identity line: points above
+            it are genes with more evidence than chance gives
+  fit       per gene, the replicate standard deviation of X and of Y against the replicate
+            mean, log-log, with the model's curves sqrt(mu^2 sigma_eps^2 + sigma_del^2);
+            needs --model, and --data unless RESULTS is DUK's output file (it holds the data)
+
+THE CUT
+  The genes at adj.P.Val <= 0.05 when RESULTS has adjusted p-values, else the 100 genes with
+  the largest lambda; --top N takes the N genes with the largest lambda in either case.
+
+  orlo-duk plot /d/run1.tsv --kind ma -o run1-ma.pdf
+  orlo-duk plot /d/run1.sig --kind fit --model /d/run1.mod -o run1-fit.png --dpi 600
+
+Exit status: 0 the plot was written, 1 an input could not be read or the plot not written,
+2 usage error.
 )";

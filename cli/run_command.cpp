@@ -3,11 +3,11 @@
 #include "cli/interruptible_run.h"
 #include "cli/option_checks.h"
 #include "estimator/estimator_memory.h"
-#include "numeric/numeric_fatal.h"
 #include "run/console_reporter.h"
 #include "run/file_naming.h"
 #include "run/run_sequence.h"
 #include "statistics/p_value_method.h"
+#include "run/unexpected_failure.h"
 
 namespace {
 
@@ -80,9 +80,17 @@ std::vector<std::string> run_options_problems(const RunCommandOptions& options,
     if (!tolerance || *tolerance < 0.0)
       add(quoted("--tolerance", *options.tolerance) + " is not a non-negative number");
   }
+  if (options.method && !fit_method_from_name(*options.method))
+    add(quoted("--method", *options.method) + " is not a fitting method; the methods are " +
+        fit_method_name(FitMethod::alternating) + " and " + fit_method_name(FitMethod::newton));
   if (options.initial_parameters_file)
     add(input_file_problem("--initial", *options.initial_parameters_file));
   if (options.alternative_file) add(input_file_problem("--alternative", *options.alternative_file));
+  if (options.threads) {
+    const auto threads = parse_whole_number(*options.threads);
+    if (!threads || *threads < 1)
+      add(quoted("--threads", *options.threads) + " is not a whole number of at least 1");
+  }
   if (options.table_file && options.table_file->empty()) add("--table is empty");
   if (options.table_file && options.no_table) add("--table and --no-table exclude each other");
   if (options.p_values && !parse_p_value_method(*options.p_values))
@@ -109,6 +117,8 @@ RunSettings run_settings_from(const RunCommandOptions& options) {
     settings.use_tolerance = true;
     settings.tolerance = parse_number(*options.tolerance).value_or(settings.tolerance);
   }
+  if (options.method)
+    settings.fit_method = fit_method_from_name(*options.method).value_or(settings.fit_method);
   if (options.initial_parameters_file) {
     settings.use_initial_parameters = true;
     settings.initial_parameters_file = *options.initial_parameters_file;
@@ -118,6 +128,9 @@ RunSettings run_settings_from(const RunCommandOptions& options) {
   if (options.alternative_file) {
     settings.use_alternative_file = true;
     settings.alternative_file = *options.alternative_file;
+  }
+  if (options.threads) {
+    settings.thread_count = parse_whole_number(*options.threads).value_or(settings.thread_count);
   }
   settings.write_table = !options.no_table;
   if (options.table_file) settings.table_file = *options.table_file;
@@ -134,12 +147,12 @@ int run_with_console(const RunSettings& settings, bool quiet) {
   EstimatorMemory memory;
   // Ctrl-C asks the run to stop, as the window's Abort does.
   run_interruptible(reporter, [&] {
+    // The run sequence reports its own failures; nothing may leave the worker thread, where
+    // it would end the process through std::terminate.
     try {
       run_sequence(reporter, settings, memory);
-    } catch (const NumericFatal& fatal) {
-      // The engines hand their dead ends to the reporter themselves; this catches one that
-      // escaped, so the process still ends with the message and status 1 rather than abort().
-      reporter.report_numeric_fatal(fatal);
+    } catch (...) {
+      report_current_exception(reporter);
     }
   });
   return reporter.failure_reported() || reporter.stop_requested() ? 1 : 0;

@@ -15,10 +15,12 @@ struct RunCommandOptions {
   bool no_duk = false;
   bool evolution = false;
   std::optional<std::string> tolerance;
+  std::optional<std::string> method;  // --method
   std::optional<std::string> initial_parameters_file;
   bool orlo_verbose = false;
   bool duk_verbose = false;
   std::optional<std::string> alternative_file;
+  std::optional<std::string> threads;
   std::optional<std::string> table_file;  // --table
   bool no_table = false;
   std::optional<std::string> p_values;  // --p-values

@@ -1,6 +1,9 @@
 #include "data/read_text_line.h"
 
-bool read_text_line(std::FILE* stream, std::string& line) {
+namespace {
+
+// Shared by both readers; a limit of zero means none.
+LineRead read_line(std::FILE* stream, std::string& line, std::size_t max_length) {
   line.clear();
   int c;
   while ((c = std::getc(stream)) != EOF) {
@@ -19,8 +22,19 @@ bool read_text_line(std::FILE* stream, std::string& line) {
       }
       break;
     }
+    if (max_length != 0 && line.size() >= max_length) return LineRead::too_long;
   }
   // Judged by the number of characters read, not by a first zero byte: a line that starts with
   // a NUL byte is still a line and not the end of the file.
-  return !line.empty();
+  return line.empty() ? LineRead::end_of_file : LineRead::line;
+}
+
+}  // namespace
+
+bool read_text_line(std::FILE* stream, std::string& line) {
+  return read_line(stream, line, 0) == LineRead::line;
+}
+
+LineRead read_bounded_line(std::FILE* stream, std::string& line, std::size_t max_length) {
+  return read_line(stream, line, max_length == 0 ? 1 : max_length);
 }

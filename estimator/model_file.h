@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "model/fit_workspace.h"
 
@@ -14,8 +15,11 @@
 void write_model_file(std::FILE* stream, const double* model);
 
 // Reads a model file into ws.model[1..5] and, when the file has a per-gene section, into
-// ws.mu_x and ws.mu_y. Reports nothing and detects nothing; the caller opens and closes the
-// stream and has allocated ws.model (normally zeros).
+// ws.mu_x and ws.mu_y. Returns why the file cannot serve as a model, or an empty text: fewer
+// than five numbers after the first line, a value that is not finite, a negative sigma_eps_x,
+// sigma_eps_y, sigma_del_x or sigma_del_y, or |rho_eps| >= 1 (each naming the parameter). The
+// caller reports it (model_file_message) and must not use the model then. The caller opens and
+// closes the stream.
 //
 // Layout accepted: a first line (ignored); five numbers, read at single precision and widened,
 // anywhere after it and separated by any white space, line ends included; one further line
@@ -24,11 +28,14 @@ void write_model_file(std::FILE* stream, const double* model);
 // ignored) followed by one line per gene holding an unused number, mu_x and mu_y.
 //
 // - A number that is missing (end of file) or malformed leaves its entry with the value it had
-//   before the call; nothing is reported.
+//   before the call, and the file is refused.
 // - An entry 4 or 5 equal to zero afterwards becomes 0.0001 (entries 1..3 are never adjusted).
 // - The per-gene section applies to ws.data->gene_count genes, but never beyond the sizes of
 //   ws.mu_x and ws.mu_y; with ws.data == nullptr it is skipped. It stops at the first token that
 //   is not a number or at the end of the file: the fields not yet read keep their means.
 // - Line ends "\n", "\r\n" and a lone "\r" read alike (the number formats treat "\r" as white
 //   space, and the skipped lines are read with read_text_line).
-void read_model_file(std::FILE* stream, FitWorkspace& ws);
+std::string read_model_file(std::FILE* stream, FitWorkspace& ws);
+
+// "Error: model file '<path>' <problem>\r\n", the failure text for a refused model file.
+std::string model_file_message(const std::string& path, const std::string& problem);

@@ -85,3 +85,10 @@ void OrloDebugFile::beta_after_iteration(int master_iteration, const double* bet
   std::fprintf(stream_, "Beta after master loop iteration %d", master_iteration);
   for (int k = 1; k <= 5; ++k) std::fprintf(stream_, " %6.4f ", beta[k]);
 }
+
+void OrloDebugFile::newton_iteration(int iteration, const double* beta, double objective) {
+  if (!stream_) return;
+  std::fprintf(stream_, "Newton iteration %d: Beta", iteration);
+  for (int k = 1; k <= 5; ++k) std::fprintf(stream_, " %.10g", beta[k]);
+  std::fprintf(stream_, " objective %.6f\r\n", objective);
+}

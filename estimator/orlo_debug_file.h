@@ -23,6 +23,9 @@ class OrloDebugFile {
   void begin_mu_optimization();
   void begin_gene(int data_line);
   void beta_after_iteration(int master_iteration, const double* beta);
+  // The Newton method's trace: one line per outer iteration, its number, the one-based beta
+  // (model-file form) and the objective at its start.
+  void newton_iteration(int iteration, const double* beta, double objective);
 
  private:
   void solution_vector(const double* beta);

@@ -1,25 +1,33 @@
 #include "estimator/run_estimation.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "data/read_expression_data.h"
 #include "estimator/evolution_file.h"
 #include "estimator/model_file.h"
+#include "estimator/newton_fit.h"
 #include "estimator/orlo_debug_file.h"
 #include "estimator/residual_form.h"
 #include "estimator/run_timer.h"
 #include "estimator/tolerance_schedule.h"
 #include "model/error_model_nll.h"
 #include "model/gene_mean_nll.h"
+#include "model/gene_workers.h"
+#include "model/gene_summary.h"
 #include "model/replicate_means.h"
 #include "numeric/frprmn.h"
 #include "numeric/numeric_fatal.h"
+#include "numeric/thread_pool.h"
 #include "run/atomic_output_file.h"
 #include "run/file_ptr.h"
+#include "run/file_snapshot.h"
 #include "run/status_reporter.h"
+#include "run/unexpected_failure.h"
 
 namespace {
 
@@ -44,9 +52,8 @@ std::string format(const char* pattern, int value) {
 // One ORLO run: the files it holds open, the data, the fitting state and the working vectors.
 class EstimationRun {
  public:
-  EstimationRun(StatusReporter& reporter, const EstimationRequest& request,
-                EstimatorMemory& memory)
-      : reporter_(reporter), request_(request), memory_(memory) {}
+  EstimationRun(StatusReporter& reporter, const EstimationRequest& request, EstimatorMemory& memory)
+      : reporter_(reporter), request_(request), memory_(memory), pool_(request.thread_count) {}
 
   void execute();
 
@@ -58,7 +65,8 @@ class EstimationRun {
   void set_initial_means();
   void master_iteration(int J);
   void fit_gene_means(double ftol);
-  void finish(int iterations_done);
+  Outcome fit_by_newton();
+  void finish(bool at_cap, const std::string& completed);
   void close();
 
   double objective(const double* v) { return error_model_nll(ws_, v); }
@@ -79,8 +87,10 @@ class EstimationRun {
   OrloDebugFile debug_;
 
   ExpressionData data_;
+  ThreadPool pool_;
   FitWorkspace ws_;
   LineSearchState line_search_;
+  std::vector<GeneWorker> gene_workers_;  // one per thread of the pool, for the mean phase
   double beta_[6] = {};
   double beta_previous_[6] = {};
 };
@@ -93,6 +103,9 @@ void EstimationRun::execute() {
     // A numerical dead end ends this run like any failure: the files close, the old model stays
     // in place, and the log with the message is shown.
     reporter_.report_numeric_fatal(fatal);
+  } catch (...) {
+    // Anything else (no memory for a huge file, for one) ends the run the same way.
+    report_current_exception(reporter_);
   }
   if (outcome == Outcome::close) close();
 }
@@ -103,7 +116,7 @@ bool EstimationRun::open_files() {
     reporter_.report_failure(kCommandLineErrorMessage);
     return false;
   }
-  data_file_ = open_file(*r.data_path, "r");
+  data_file_ = open_snapshot(*r.data_path);
   if (!data_file_) {
     reporter_.report_failure(kInputFileNullMessage);
     return false;
@@ -153,7 +166,7 @@ EstimationRun::Outcome EstimationRun::set_up_and_fit() {
   if (!open_files()) return Outcome::close;
 
   reporter_.set_status("Reading expression data from " + *request_.data_path);
-  read_expression_data(reporter_, data_file_.get(), data_);
+  read_expression_data(reporter_, data_file_.get(), data_, stdout, *request_.data_path);
   if (reporter_.stop_requested()) return Outcome::close;
   // With no genes there is nothing to fit and no model worth writing.
   if (data_.gene_count == 0) {
@@ -169,13 +182,17 @@ EstimationRun::Outcome EstimationRun::set_up_and_fit() {
   }
 
   ws_.data = &data_;
+  ws_.pool = &pool_;
   ws_.mu_x.assign(data_.gene_count, 0.0f);
   ws_.mu_y.assign(data_.gene_count, 0.0f);
   ws_.model = ErrorModel{};
   if (request_.use_initial_parameters) {
     reporter_.set_status("Reading input model (initial guess) file " +
                          *request_.initial_parameters_file);
-    read_model_file(initial_file_.get(), ws_);
+    if (const std::string problem = read_model_file(initial_file_.get(), ws_); !problem.empty()) {
+      reporter_.report_failure(model_file_message(*request_.initial_parameters_file, problem));
+      return Outcome::close;
+    }
     // A stop noticed here ends the run without the closing report.
     if (reporter_.stop_requested()) return Outcome::skip_closing;
   } else {
@@ -186,6 +203,7 @@ EstimationRun::Outcome EstimationRun::set_up_and_fit() {
 
   evolution_.begin_row(0, beta_);
   if (!request_.orlo_verbose) reporter_.set_status("Iterations in progress...");
+  if (request_.method == FitMethod::newton) return fit_by_newton();
 
   int J = 0;
   bool converged = false;
@@ -210,7 +228,51 @@ EstimationRun::Outcome EstimationRun::set_up_and_fit() {
     }
     ++J;
   }
-  finish(converged ? J + 1 : kMaxMasterIterations);
+  const int iterations_done = converged ? J + 1 : kMaxMasterIterations;
+  finish(!converged, format("Optimization completed in %d", iterations_done) + " iterations.\r\n");
+  return Outcome::close;
+}
+
+EstimationRun::Outcome EstimationRun::fit_by_newton() {
+  reporter_.append_verbose(kNewtonMethodMessage);
+  const std::vector<GeneSummary> genes = summarise_genes(data_);
+  // The fit's blocks of genes are shared out over the run's threads.
+  auto on_threads = [this](int count, FunctionRef<void(int)> body) {
+    pool_.for_each_index(count, [&body](int i, int) { body(i); });
+  };
+  NewtonFit fit(genes, ws_.model, ws_.mu_x, ws_.mu_y, on_threads);
+  if (!std::isfinite(fit.objective())) {
+    reporter_.report_failure(kNewtonInfeasibleMessage);
+    return Outcome::close;
+  }
+  bool converged = false;
+  for (int J = 0; J < kMaxNewtonIterations; ++J) {
+    if (reporter_.stop_requested()) {
+      reporter_.report_failure(kEarlyTerminationMessage);
+      return Outcome::close;
+    }
+    reporter_.set_status(format("ORLO Newton iteration number %d...", J));
+    reporter_.step_progress();
+    const double row_objective = fit.objective();
+    debug_.newton_iteration(J, beta_, row_objective);
+    if (!fit.iterate()) {
+      converged = true;  // the row begun last is the final one
+      break;
+    }
+    evolution_.end_row(row_objective);
+    const ErrorModel model = fit.model();
+    std::copy(model.begin(), model.end(), beta_);
+    evolution_.begin_row(J + 1, beta_);
+  }
+  const ErrorModel model = fit.model();
+  std::copy(model.begin(), model.end(), beta_);
+  ws_.model = model;
+  for (int i = 0; i < data_.gene_count; ++i) {
+    ws_.mu_x[i] = static_cast<float>(fit.mu_x()[i]);
+    ws_.mu_y[i] = static_cast<float>(fit.mu_y()[i]);
+  }
+  finish(!converged, format("Optimization (Newton method) completed in %d", fit.iterations()) +
+                         " iterations.\r\n");
   return Outcome::close;
 }
 
@@ -276,34 +338,54 @@ void EstimationRun::master_iteration(int J) {
     beta_[kSigmaEpsY] = -beta_[kSigmaEpsY];
     beta_[kRhoEps] = -beta_[kRhoEps];
   }
+  // The additive deviations enter only as squares; kept non-negative so that every model file
+  // ORLO writes is one that the model reader accepts.
+  beta_[kSigmaDelX] = std::abs(beta_[kSigmaDelX]);
+  beta_[kSigmaDelY] = std::abs(beta_[kSigmaDelY]);
   evolution_.begin_row(J + 1, beta_);
   debug_.beta_after_iteration(J, beta_);
 }
 
 void EstimationRun::fit_gene_means(double ftol) {
-  // Each gene's fit reads only that gene's replicates and the model, and its new means are in
-  // place before the next gene is fitted.
-  auto f = [this](double* m) { return gene_mean_nll(ws_, m); };
-  auto df = [this](double* m, double* g) { gene_mean_gradient(ws_, m, g); };
-  for (int i = 0; i < data_.gene_count; ++i) {
-    debug_.begin_gene(data_.data_line_of_gene[i]);
+  // Each gene's fit reads only that gene's replicates and the model and writes only that gene's
+  // means, so the genes are fitted side by side, each thread with its own workspace and line
+  // state, and the result is what a loop in data-file order gives.
+  prepare_gene_workers(gene_workers_, pool_.thread_count(), ws_, line_search_.LINMIN_TOL);
+  // The bracketing reads an EDOM left by earlier work (the error-parameter phases) in its first
+  // fit only; each later gene starts from the errno 0 that the fit before it leaves.
+  const int errno_before = errno;
+  int errno_after = errno;
+  const int G = data_.gene_count;
+  auto fit_gene = [&](int i, int thread) {
+    GeneWorker& worker = gene_workers_[thread];
+    auto f = [&worker](double* m) { return gene_mean_nll(worker.ws, m); };
+    auto df = [&worker](double* m, double* g) { gene_mean_gradient(worker.ws, m, g); };
+    errno = i == 0 ? errno_before : 0;
     double gene_means[3] = {0.0, ws_.mu_x[i], ws_.mu_y[i]};
-    ws_.current_gene = i;
+    worker.ws.current_gene = i;
     int iterations = 0;
     double value = 0.0;
-    frprmn(line_search_, gene_means, 2, ftol, iterations, value, f, df);
+    frprmn(worker.line_search, gene_means, 2, ftol, iterations, value, f, df);
     ws_.mu_x[i] = static_cast<float>(std::abs(gene_means[1]));
     ws_.mu_y[i] = static_cast<float>(std::abs(gene_means[2]));
+    if (i == G - 1) errno_after = errno;
+  };
+  try {
+    pool_.for_each_index(G, fit_gene);
+  } catch (...) {
+    // The trace names the genes up to the one whose fit ended the run, as a loop would.
+    for (int i = 0; i <= pool_.failed_index(); ++i) debug_.begin_gene(data_.data_line_of_gene[i]);
+    throw;
   }
+  for (int i = 0; i < G; ++i) debug_.begin_gene(data_.data_line_of_gene[i]);
+  errno = errno_after;
 }
 
-void EstimationRun::finish(int iterations_done) {
+void EstimationRun::finish(bool at_cap, const std::string& completed) {
   to_residual_form(ws_);
-  const std::string completed = format("Optimization completed in %d", iterations_done) +
-                                " iterations.\r\n";
   reporter_.set_status(completed);
   reporter_.append_verbose(completed);
-  if (iterations_done == kMaxMasterIterations) {
+  if (at_cap) {
     reporter_.set_status("Warning: This is the maximum of number of allowed iterations\n");
   }
   const double final_objective = error_model_nll(ws_, ws_.model.data());

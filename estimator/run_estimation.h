@@ -4,6 +4,7 @@
 #include <string>
 
 #include "estimator/estimator_memory.h"
+#include "estimator/fit_method.h"
 
 class StatusReporter;
 
@@ -18,6 +19,8 @@ struct EstimationRequest {
   bool use_tolerance = false;
   std::optional<std::string> initial_parameters_file;
   double tolerance = 0.0005;
+  FitMethod method = kDefaultFitMethod;
+  int thread_count = 1;  // threads that share the per-gene work, >= 1
 };
 
 // Failure texts of ORLO, reported through report_failure.
@@ -28,6 +31,10 @@ inline constexpr const char* kOutputModelFileNullMessage = "Output model file is
 inline constexpr const char* kDebugFileOpenMessage = "Debug file can't be opened";
 inline constexpr const char* kEarlyTerminationMessage = "Early Termination of ORLO\r\n";
 inline constexpr const char* kNoGenesMessage = "Error: No genes in data file\r\n";
+inline constexpr const char* kNewtonMethodMessage = "Fitting method: newton\r\n";
+inline constexpr const char* kNewtonInfeasibleMessage =
+    "Error: the Newton fit found no starting point where every gene's covariance is positive "
+    "definite\r\n";
 inline constexpr const char* kSingleReplicateWarning =
     "Warning: no gene has two replicate pairs; the error model cannot be estimated from them\r\n";
 
@@ -35,6 +42,7 @@ inline constexpr const char* kSingleReplicateWarning =
 // means by maximum likelihood and writes the model file. Failures go through report_failure (and
 // so set the stop flag); a numerical dead end is reported through report_numeric_fatal. The model
 // file is written to a temporary file beside it and moved into place only when complete, so a
-// failed or aborted run leaves the previous model file intact.
+// failed or aborted run leaves the previous model file intact. The result does not depend on
+// thread_count by a single bit.
 void run_estimation(StatusReporter& reporter, const EstimationRequest& request,
                     EstimatorMemory& memory);

@@ -35,6 +35,8 @@ class StatusReporter {
   // The Abort button: status "Terminating Program...", then the stop flag.
   void request_stop();
   void clear_stop() { stop_flag_.store(false); }
+  // Sets the stop flag alone, for a failure that cannot even be put into words (no memory).
+  void raise_stop_flag() noexcept { stop_flag_.store(true); }
 
  protected:
   // Replaces the whole status text.

@@ -50,7 +50,6 @@ struct SimulationSettings {
   bool dye_swaps = false;
 };
 
-inline constexpr int kMaxSimulatedGenes = 50000;     // the data reader keeps at most this many
 inline constexpr int kMaxSimulatedReplicates = 100;  // X0 .. X99
 
 struct SimulatedGene {

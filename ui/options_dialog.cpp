@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "ui/dialog_units.h"
-#include "ui/text_boxes.h"
 #include "ui/file_picker.h"
+#include "ui/text_boxes.h"
 
 namespace {
 
@@ -77,6 +77,7 @@ void OptionsDialog::create_controls() {
   initial_parameters_box_ = make_read_only_box("initial_parameters_box", orlo_group_);
   orlo_options_label_ = make_label("ORLO Options:", "orlo_options_label", orlo_group_);
   orlo_verbose_ = make_check_box("Verbose Output", "orlo_verbose", orlo_group_);
+  newton_method_ = make_check_box(kNewtonMethodLabel, "newton_method", orlo_group_);
   duk_options_label_ = make_label("DUK Options:", "duk_options_label", duk_group_);
   initial_parameters_label_ = make_label("File Name:", "initial_parameters_label", orlo_group_);
   orlo_debug_label_ = make_label("File Name:", "orlo_debug_label", orlo_group_);
@@ -144,6 +145,7 @@ void OptionsDialog::lay_out() {
   add_name_row(orlo, 5, initial_parameters_label_, initial_parameters_box_);
   orlo->addWidget(orlo_verbose_, 6, 1, 1, 3, Qt::AlignLeft);
   add_name_row(orlo, 7, orlo_debug_label_, orlo_debug_box_);
+  orlo->addWidget(newton_method_, 8, 1, 1, 3, Qt::AlignLeft);
   orlo->setRowMinimumHeight(3, dlu_y(this, 16));
   keep_place_when_hidden(orlo_group_);
 
@@ -186,6 +188,7 @@ void OptionsDialog::set_tab_order() {
                                        initial_parameters_box_,
                                        orlo_verbose_,
                                        orlo_debug_box_,
+                                       newton_method_,
                                        duk_verbose_,
                                        duk_debug_box_,
                                        convergence_box_,
@@ -211,6 +214,7 @@ void OptionsDialog::connect_controls() {
   });
   connect(orlo_verbose_, &QCheckBox::clicked, this,
           [this] { orlo_debug_box_->setPlainText(path_to_qt(logic_.click_orlo_verbose())); });
+  connect(newton_method_, &QCheckBox::clicked, this, [this] { logic_.click_newton_method(); });
   connect(duk_verbose_, &QCheckBox::clicked, this,
           [this] { duk_debug_box_->setPlainText(path_to_qt(logic_.click_duk_verbose())); });
   connect(use_alternative_file_, &QCheckBox::clicked, this, [this] {
@@ -227,6 +231,7 @@ void OptionsDialog::show_settings() {
   orlo_verbose_->setChecked(logic_.orlo_verbose());
   duk_verbose_->setChecked(logic_.duk_verbose());
   use_alternative_file_->setChecked(logic_.use_alternative_file());
+  newton_method_->setChecked(logic_.newton_method());
   initial_parameters_box_->setPlainText(path_to_qt(logic_.settings().initial_parameters_file));
   alternative_box_->setPlainText(path_to_qt(logic_.settings().alternative_file));
 

@@ -46,6 +46,7 @@ class OptionsDialog : public QDialog {
   QPlainTextEdit* initial_parameters_box_ = nullptr;
   QLabel* orlo_options_label_ = nullptr;
   QCheckBox* orlo_verbose_ = nullptr;
+  QCheckBox* newton_method_ = nullptr;
   QLabel* duk_options_label_ = nullptr;
   QLabel* initial_parameters_label_ = nullptr;
   QLabel* orlo_debug_label_ = nullptr;

@@ -63,7 +63,8 @@ OptionsLogic::OptionsLogic(RunSettings& settings)
       use_initial_parameters_(settings.use_initial_parameters),
       orlo_verbose_(settings.orlo_verbose),
       duk_verbose_(settings.duk_verbose),
-      use_alternative_file_(settings.use_alternative_file) {}
+      use_alternative_file_(settings.use_alternative_file),
+      fit_method_(settings.fit_method) {}
 
 std::string OptionsLogic::opening_convergence_name() const {
   return opening_shown_name(write_evolution_, settings_.data_base_name, kEvolutionSuffix);
@@ -131,4 +132,9 @@ void OptionsLogic::accept() {
   settings_.orlo_verbose = orlo_verbose_;
   settings_.duk_verbose = duk_verbose_;
   settings_.use_alternative_file = use_alternative_file_;
+  settings_.fit_method = fit_method_;
+}
+
+void OptionsLogic::click_newton_method() {
+  fit_method_ = fit_method_ == FitMethod::newton ? FitMethod::alternating : FitMethod::newton;
 }

@@ -24,6 +24,10 @@ inline constexpr const char* kOrloDebugHint =
 inline constexpr const char* kDukDebugHint =
     "ORLO input not selected- once selected, file will be appended with .DUKdebug";
 
+// The one option box that goes beyond the original six: ORLO fits by Newton's method when ticked.
+inline constexpr const char* kNewtonMethodLabel =
+    "Fit by Newton's method (fast, reaches the likelihood's maximum)";
+
 // What the tolerance filter makes of one text of the edit.
 struct ToleranceText {
   std::string text;      // the text with every character removed but digits and the first "."
@@ -54,6 +58,7 @@ class OptionsLogic {
   bool orlo_verbose() const { return orlo_verbose_; }
   bool duk_verbose() const { return duk_verbose_; }
   bool use_alternative_file() const { return use_alternative_file_; }
+  bool newton_method() const { return fit_method_ == FitMethod::newton; }
 
   // The groups of the engines that are ticked in the main window; the others give way to their
   // "was not selected" labels.
@@ -80,7 +85,10 @@ class OptionsLogic {
   // Every change of the tolerance edit's text: filters it and stores the value at once.
   ToleranceText edit_tolerance(const std::string& text);
 
-  // OK: the six working flags go into RunSettings. Cancel needs nothing.
+  // A click on the Newton method's box: switches the working fitting method.
+  void click_newton_method();
+
+  // OK: the six working flags and the fitting method go into RunSettings. Cancel needs nothing.
   void accept();
 
   const RunSettings& settings() const { return settings_; }
@@ -93,4 +101,5 @@ class OptionsLogic {
   bool orlo_verbose_;
   bool duk_verbose_;
   bool use_alternative_file_;
+  FitMethod fit_method_;
 };

@@ -18,6 +18,8 @@ TEST(RunCommand, FillsTheSettingsFromTheFlags) {
   EXPECT_EQ(plain.tolerance, 0.0005);
   EXPECT_FALSE(plain.use_initial_parameters);
   EXPECT_FALSE(plain.use_alternative_file);
+  EXPECT_EQ(plain.thread_count, usable_core_count());
+  EXPECT_EQ(plain.fit_method, FitMethod::alternating);
 
   options.model_file = "m.model";
   options.output_file = "o.out";
@@ -29,6 +31,8 @@ TEST(RunCommand, FillsTheSettingsFromTheFlags) {
   options.orlo_verbose = true;
   options.duk_verbose = true;
   options.alternative_file = "other.txt";
+  options.threads = "3";
+  options.method = "newton";
   const RunSettings full = run_settings_from(options);
   EXPECT_EQ(full.model_file, "m.model");
   EXPECT_EQ(full.output_file, "o.out");
@@ -43,6 +47,23 @@ TEST(RunCommand, FillsTheSettingsFromTheFlags) {
   EXPECT_TRUE(full.duk_verbose);
   EXPECT_TRUE(full.use_alternative_file);
   EXPECT_EQ(full.alternative_file, "other.txt");
+  EXPECT_EQ(full.thread_count, 3);
+  EXPECT_EQ(full.fit_method, FitMethod::newton);
+}
+
+TEST(RunCommand, AcceptsOnlyTheTwoFittingMethods) {
+  TempDir dir;
+  write_file(dir.file("data.txt"), "ID Name X0 Y0\n");
+  RunCommandOptions options;
+  options.data_file = dir.file("data.txt");
+  for (const char* good : {"alternating", "newton"}) {
+    options.method = good;
+    EXPECT_TRUE(run_options_problems(options, {}).empty()) << good;
+  }
+  options.method = "Newton";
+  EXPECT_EQ(run_options_problems(options, {}),
+            std::vector<std::string>{"--method 'Newton' is not a fitting method; the methods are "
+                                     "alternating and newton"});
 }
 
 TEST(RunCommand, ProposesFile2NamesWhenTheDataFileHasTheModelOrOutputExtension) {

@@ -1,4 +1,5 @@
 #include "data/read_expression_data.h"
+#include "data/read_text_line.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@ namespace {
 using Pair = std::pair<float, float>;
 using Pairs = std::vector<Pair>;
 
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // One read of `content` into a set that starts as `start`, with its reporter and the text the
 // reader wrote to its diagnostics stream.
@@ -198,22 +198,121 @@ TEST(ReadExpressionData, DropsPairsThatAreFlaggedOrHoldAPlaceHolderWithoutAnNCol
       {"place holder in the last column", two_pairs, "a b 1 2 3 -", {{1, 2}}, ""},
       {"place holder in X", two_pairs, "a b - 2 3 4", {{3, 4}}, ""},
       {"missing tokens are place holders", two_pairs, "a b 1 2 3", {{1, 2}}, ""},
-      {"a negative value is no place holder", two_pairs, "a b -5 2 -x 4", {{-5, 2}, {0, 4}},
-       ""},
+      {"a negative value is no place holder", two_pairs, "a b -5 2 -0.5 4",
+       {{-5, 2}, {-0.5f, 4}}, ""},
   });
 }
 
-TEST(ReadExpressionData, ConvertsValuesByTheirLongestNumericPrefixInSinglePrecision) {
+TEST(ReadExpressionData, ConvertsWholeFieldsToSinglePrecision) {
   const std::string header = "ID Name X0 Y0";
   expect_lines_read({
-      {"trailing text", header, "a b 12.5abc 1", {{12.5f, 1}}, ""},
-      {"no number", header, "a b abc 1", {{0, 1}}, ""},
       {"exponent", header, "a b 1e3 -3.5", {{1000, -3.5f}}, ""},
       {"rounded to single precision", header, "a b 0.1 19364.47", {{0.1f, 19364.47f}}, ""},
       {"just above the largest float rounds to it", header, "a b 3.4028235e38 1",
        {{FLT_MAX, 1}}, ""},
-      {"beyond the float range", header, "a b 1e39 -1e300", {{kInfinity, -kInfinity}}, ""},
+      {"below the smallest float rounds to zero", header, "a b 1e-50 1", {{0, 1}}, ""},
   });
+}
+
+TEST(ReadExpressionData, RefusesAFieldThatIsNoFiniteIntensityNamingLineAndColumn) {
+  const struct {
+    const char* line;
+    std::string message;
+  } cases[] = {
+      {"g a abc 1", "column 3 (X0): 'abc' is not a number"},
+      {"g a 1 12.5abc", "column 4 (Y0): '12.5abc' is not a number"},
+      {"g a 19364,47 1",
+       "column 3 (X0): '19364,47' is not a number: write the decimal point as '.' (19364.47)"},
+      {"g a nan 1", "column 3 (X0): 'nan' is not a finite number"},
+      {"g a 1 -inf", "column 4 (Y0): '-inf' is not a finite number"},
+      {"g a 1e39 1", "column 3 (X0): '1e39' is beyond the range of intensities (up to about 3.4e38)"},
+      {"g a 1 1e400",
+       "column 4 (Y0): '1e400' is beyond the range of intensities (up to about 3.4e38)"},
+      {"g a -x 1", "column 3 (X0): '-x' is not a number"},
+  };
+  const ExpressionData earlier = Reading("ID Name X0 Y0\nold o 1 2\n").data;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    RecordingReporter reporter;
+    ExpressionData data = earlier;
+    // The bad line is line 5: the header, a comment, a good gene and a blank line come first.
+    std::FILE* input =
+        open_text(std::string("ID Name X0 Y0\n# about\nf b 1 2\n\n") + c.line + "\n");
+    read_expression_data(reporter, input, data, nullptr, "exp.txt");
+    std::fclose(input);
+    EXPECT_EQ(reporter.verbose_log(), "Error: data file 'exp.txt', line 5, " + c.message + "\r\n");
+    EXPECT_TRUE(reporter.stop_requested());
+    expect_same_set(data, earlier);
+  }
+}
+
+TEST(ReadExpressionData, ReadsNaNaNHashNaAsMissingAndSaysHowManyOnce) {
+  RecordingReporter reporter;
+  ExpressionData data;
+  std::FILE* diagnostics = std::tmpfile();
+  std::FILE* input = open_text(
+      "ID Name X0 Y0 X1 Y1\n"
+      "a b NA 2 3 4\n"
+      "c d 5 NaN #N/A 8\n"
+      "e f 9 10 - 12\n");
+  read_expression_data(reporter, input, data, diagnostics);
+  std::fclose(input);
+  EXPECT_EQ(read_stream(diagnostics), "");
+  std::fclose(diagnostics);
+  ASSERT_EQ(data.gene_count, 2);
+  EXPECT_EQ(pairs_of(data, 0), (Pairs{{3, 4}}));
+  EXPECT_EQ(data.gene_of_data_line, (std::vector<int>{0, -1, 1}));
+  EXPECT_EQ(reporter.verbose_log(), missing_values_note(3) + "Found 2 genes\r\n");
+  EXPECT_EQ(missing_values_note(3),
+            "Note: 3 intensities written as NA, NaN, #N/A or an empty field were read as "
+            "missing, like '-'\r\n");
+
+  // Through an N column they are unexpected, like "-": noted and read as 0.
+  const Reading through_n("ID Name N X0 Y0\na b 1 NA 2\n");
+  EXPECT_EQ(pairs_of(through_n.data, 0), (Pairs{{0, 2}}));
+  EXPECT_EQ(through_n.diagnostics, place_holder_message("a,b", 3));
+}
+
+TEST(ReadExpressionData, SplitsAtTabsOnlyWhenTheHeaderHoldsATab) {
+  // As spreadsheets write it: an empty field keeps its place, a name may hold blanks.
+  const Reading tabs(
+      "ID\tName\tX0\tY0\tX1\tY1\r\n"
+      "g1\t\"two words\"\t\t20\t30\t40\r\n"
+      "g2\t\t 5 \t6\t7\t8\r\n");
+  ASSERT_FALSE(tabs.reporter.stop_requested()) << tabs.reporter.verbose_log();
+  ASSERT_EQ(tabs.data.gene_count, 2);
+  EXPECT_EQ(tabs.data.name_2, (std::vector<std::string>{"\"two words\"", ""}));
+  EXPECT_EQ(pairs_of(tabs.data, 0), (Pairs{{30, 40}}));
+  EXPECT_EQ(pairs_of(tabs.data, 1), (Pairs{{5, 6}, {7, 8}}));
+  EXPECT_EQ(tabs.reporter.verbose_log(), missing_values_note(1) + "Found 2 genes\r\n");
+
+  // Without a tab in the header, runs of blanks and tabs separate as before.
+  const Reading blanks("ID Name X0 Y0\ng1 a\t\t1 \t 2\n");
+  EXPECT_EQ(pairs_of(blanks.data, 0), (Pairs{{1, 2}}));
+}
+
+TEST(ReadExpressionData, RefusesALineTooLongToHoldNamingIt) {
+  const std::string endless(kMaxLineLength, '7');
+  const struct {
+    const char* label;
+    std::string content;
+    int line;
+  } cases[] = {
+      {"a file without line ends", "ID Name X0 Y0 " + endless, 1},
+      {"a data line", "ID Name X0 Y0\na b 1 2\n" + endless + "\n", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    RecordingReporter reporter;
+    ExpressionData data;
+    std::FILE* input = open_text(c.content);
+    read_expression_data(reporter, input, data, nullptr, "long.txt");
+    std::fclose(input);
+    EXPECT_EQ(reporter.verbose_log(), "Error: data file 'long.txt', line " +
+                                          std::to_string(c.line) +
+                                          ": 1000000 characters or more without a line end\r\n");
+    EXPECT_EQ(data.gene_count, 0);
+  }
 }
 
 TEST(ReadExpressionData, NumbersGenesWithoutGapsWhileEveryDataLineKeepsItsIndex) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/read_text_line.h"
 #include "support/test_files.h"
 
 namespace {
@@ -43,7 +44,7 @@ class ModelFileReader : public ::testing::Test {
 
   void read(const std::string& content) {
     std::FILE* stream = open_text(content);
-    read_model_file(stream, ws_);
+    EXPECT_EQ(read_model_file(stream, ws_), "");
     std::fclose(stream);
   }
 
@@ -110,18 +111,51 @@ TEST_F(ModelFileReader, FindsTheFiveValuesWhateverTheirLayoutAndLineEnds) {
   }
 }
 
-TEST_F(ModelFileReader, KeepsThePreviousValueOfEntriesThatAreMissingOrMalformed) {
-  ws_.model = {0.0, 7.0, 7.0, 7.0, 7.0, 7.0};
-  read("titles\n0.1 0.2 abc 40 50\n");
-  EXPECT_EQ(ws_.model, (ErrorModel{0.0, single(0.1), single(0.2), 7.0, 7.0, 7.0}));
+TEST_F(ModelFileReader, RefusesAFileThatIsNoModelNamingTheParameter) {
+  const std::string fewer =
+      " of the five parameters (sigma_eps_x sigma_eps_y rho_eps sigma_del_x sigma_del_y) after "
+      "its first line";
+  const struct {
+    const char* label;
+    std::string content;
+    std::string problem;
+  } cases[] = {
+      {"empty", "", "holds none" + fewer},
+      {"titles only", "titles only\n", "holds none" + fewer},
+      {"a data file", "ID Name X0 Y0\ng1 a 100 120\n", "holds none" + fewer},
+      {"an output file", "ID Name X0 Y0      mu_X       mu_Y\ng1 a 1 2 1.00 2.00\n",
+       "holds none" + fewer},
+      {"three numbers", "titles\n0.1 0.2 0.3\n", "holds only 3" + fewer},
+      {"a malformed third", "titles\n0.1 0.2 abc 40 50\n", "holds only 2" + fewer},
+      {"nan", "titles\nnan 0.2 0.3 40 50\n", "sigma_eps_x is nan, not a finite number"},
+      {"inf", "titles\n0.1 0.2 0.3 inf 50\n", "sigma_del_x is inf, not a finite number"},
+      {"beyond single precision", "titles\n0.1 0.2 0.3 40 1e39\n",
+       "sigma_del_y is inf, not a finite number"},
+      {"negative sigma_eps_y", "titles\n0.1 -0.2 0.3 40 50\n",
+       "sigma_eps_y is -0.2; a standard deviation cannot be negative"},
+      {"negative sigma_del_x", "titles\n0.1 0.2 0.3 -40 50\n",
+       "sigma_del_x is -40; a standard deviation cannot be negative"},
+      {"rho_eps 2", "titles\n0.1 0.2 2 40 50\n",
+       "rho_eps is 2; a correlation must lie strictly between -1 and 1"},
+      {"rho_eps -1", "titles\n0.1 0.2 -1 40 50\n",
+       "rho_eps is -1; a correlation must lie strictly between -1 and 1"},
+      {"no line ends", std::string(kMaxLineLength, '1'),
+       "has a first line of 1000000 characters or more; it is not a model file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::FILE* stream = open_text(c.content);
+    EXPECT_EQ(read_model_file(stream, ws_), c.problem);
+    std::fclose(stream);
+  }
+  EXPECT_EQ(model_file_message("a.mod", "holds none"), "Error: model file 'a.mod' holds none\r\n");
+}
 
-  ws_.model = {};
-  read("titles only\n");
-  EXPECT_EQ(ws_.model, (ErrorModel{0.0, 0.0, 0.0, 0.0, 0.0001, 0.0001}));
-
-  ws_.model = {0.0, 7.0, 7.0, 7.0, 7.0, 7.0};
-  read("");
-  EXPECT_EQ(ws_.model, (ErrorModel{0.0, 7.0, 7.0, 7.0, 7.0, 7.0}));
+TEST_F(ModelFileReader, AcceptsBoundaryValuesOfAModel) {
+  std::FILE* stream = open_text("titles\n0 0 -0.99999 0 0\n");
+  EXPECT_EQ(read_model_file(stream, ws_), "");
+  std::fclose(stream);
+  EXPECT_EQ(ws_.model, (ErrorModel{0.0, 0.0, 0.0, single(-0.99999), 0.0001, 0.0001}));
 }
 
 TEST_F(ModelFileReader, SetsMeansFromASectionIntroducedByTheExactWordGene) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "run/recording_reporter.h"
+#include "support/overflowing_fit.h"
 #include "support/simulated_data.h"
 #include "support/test_files.h"
 
@@ -81,8 +83,7 @@ TEST_F(RunEstimation, RunThatConvergesAtOnceRunsSevenIterationsAndWritesEightEvo
   EXPECT_EQ(lines[0],
             "iter  sigma_eps_x sigma_eps_y rho_eps sigma_del_x sigma_del_y  rho_del      "
             "objective function\n");
-  EXPECT_EQ(lines[1].substr(0, 60),
-            "   0     0.3000     0.3000     0.9000    60.0000    60.0000 ");
+  EXPECT_EQ(lines[1].substr(0, 60), "   0     0.3000     0.3000     0.9000    60.0000    60.0000 ");
   for (int row = 0; row <= 7; ++row) {
     SCOPED_TRACE(lines[row + 1]);
     char number[8];
@@ -207,8 +208,7 @@ TEST_F(RunEstimation, InitialParametersAreReadEvenWhenTheyAreTheModelFileItself)
   EXPECT_FALSE(reporter.stop_requested()) << reporter.verbose_log();
   const auto lines = split_keeping_ends(read_file(data_path_ + ".evolution"));
   ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[1].substr(0, 60),
-            "   0     0.1200     0.1300     0.4000    21.0000    22.0000 ");
+  EXPECT_EQ(lines[1].substr(0, 60), "   0     0.1200     0.1300     0.4000    21.0000    22.0000 ");
 }
 
 TEST_F(RunEstimation, DataFileWithoutGenesIsAFailureAndWritesNoModel) {
@@ -296,10 +296,12 @@ TEST_F(RunEstimation, DebugTraceFollowsEveryPhaseOfAnIteration) {
             history.end());
 }
 
-TEST_F(RunEstimation, ImpossibleInitialParametersEndTheRunWithAReportedDeadEnd) {
-  // A correlation of 2 leaves the likelihood undefined at the start of the very first search.
-  const std::string initial = dir_.file("impossible.mod");
-  write_file(initial, "header\n1 1 2 1 1\n");
+TEST_F(RunEstimation, OverflowingInitialParametersEndTheRunWithAReportedDeadEnd) {
+  // Variances near the top of the double range overflow in the first searches: the fit never
+  // settles and frprmn reaches its iteration cap.
+  const std::string initial = dir_.file("overflowing.mod");
+  write_file(initial, kOverflowingModel);
+  write_file(data_path_, kOverflowingData);
   write_file(model_path_, "previous model\n");
   request_.use_initial_parameters = true;
   request_.initial_parameters_file = initial;
@@ -308,7 +310,7 @@ TEST_F(RunEstimation, ImpossibleInitialParametersEndTheRunWithAReportedDeadEnd) 
 
   EXPECT_TRUE(reporter.stop_requested());
   EXPECT_NE(reporter.verbose_log().find(
-                "Objective undefined at every point tried in bracket_minimum\r\n"
+                "Too many iterations in frprmn\r\n"
                 "Total elapsed time was : "),
             std::string::npos)
       << reporter.verbose_log();
@@ -332,6 +334,66 @@ TEST_F(RunEstimation, WarnsWhenNoGeneHasTwoReplicatePairs) {
   write_file(data_path_, "ID Name X0 Y0 X1 Y1\ng1 a 100 120 - -\ng2 b 500 400 510 390\n");
   run_estimation(replicated, request_, memory_);
   EXPECT_EQ(replicated.verbose_log().find("Warning"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+double final_objective(const std::string& log) {
+  const std::string label = "Final objective value ";
+  const std::size_t at = log.find(label);
+  return at == std::string::npos ? NAN : std::stod(log.substr(at + label.size()));
+}
+
+TEST_F(RunEstimation, NewtonMethodReachesAtLeastTheAlternatingLikelihood) {
+  RecordingReporter alternating;
+  run_estimation(alternating, request_, memory_);
+  request_.method = FitMethod::newton;
+  RecordingReporter newton;
+  run_estimation(newton, request_, memory_);
+
+  ASSERT_FALSE(newton.stop_requested()) << newton.verbose_log();
+  // Both values are printed with six decimals and both fits end on single-precision means.
+  EXPECT_LE(final_objective(newton.verbose_log()),
+            final_objective(alternating.verbose_log()) + 2e-6)
+      << alternating.verbose_log() << newton.verbose_log();
+}
+
+TEST_F(RunEstimation, NewtonMethodSaysSoInTheLogAndWritesOneEvolutionRowPerIteration) {
+  request_.method = FitMethod::newton;
+  request_.write_evolution = true;
+  RecordingReporter reporter;
+  run_estimation(reporter, request_, memory_);
+
+  const std::string log = reporter.verbose_log();
+  ASSERT_EQ(log.rfind("Found 12 genes\r\nFitting method: newton\r\n"
+                      "Optimization (Newton method) completed in ",
+                      0),
+            0u)
+      << log;
+  const int iterations = std::stoi(log.substr(log.find(" completed in ") + 14));
+  EXPECT_GT(iterations, 0);
+  EXPECT_EQ(reporter.progress_steps_total(), iterations + 1);  // the last one finds it converged
+  const auto lines = split_keeping_ends(read_file(data_path_ + ".evolution"));
+  ASSERT_EQ(lines.size(), 1u + iterations + 1u);
+  EXPECT_EQ(lines[1].substr(0, 60), "   0     0.3000     0.3000     0.9000    60.0000    60.0000 ");
+  EXPECT_EQ(lines.back().back(), '\n');
+  EXPECT_NE(lines.back()[lines.back().size() - 2], '\r');
+  const auto model = split_keeping_ends(read_file(model_path_));
+  ASSERT_EQ(model.size(), 2u);
+  EXPECT_EQ(model[0], "sig_eps_x sig_eps_y  rho_eps  sig_del_x  sig_del_y\n");
+}
+
+TEST_F(RunEstimation, NewtonMethodHonoursAbortBetweenIterationsAndKeepsTheOldModel) {
+  write_file(model_path_, "previous model\n");
+  request_.method = FitMethod::newton;
+  AbortingReporter reporter(2);
+  run_estimation(reporter, request_, memory_);
+
+  EXPECT_EQ(reporter.progress_steps_total(), 2);
+  EXPECT_NE(reporter.verbose_log().find("Early Termination of ORLO\r\n"), std::string::npos);
+  EXPECT_EQ(read_file(model_path_), "previous model\n");
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <filesystem>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "estimator/estimator_memory.h"
@@ -102,3 +106,85 @@ TEST_F(RunSequence, NextRunClearsTheStopFlagOfAFailedOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reporter whose status write throws when it starts with `trigger`, once.
+class ThrowingReporter : public RecordingReporter {
+ public:
+  ThrowingReporter(std::string trigger, std::exception_ptr error)
+      : trigger_(std::move(trigger)), error_(std::move(error)) {}
+
+ protected:
+  void show_status(const std::string& full_text) override {
+    RecordingReporter::show_status(full_text);
+    if (error_ && full_text.rfind("Status:\r\n" + trigger_, 0) == 0) {
+      std::exception_ptr error = error_;
+      error_ = nullptr;
+      std::rethrow_exception(error);
+    }
+  }
+
+ private:
+  std::string trigger_;
+  std::exception_ptr error_;
+};
+
+}  // namespace
+
+TEST_F(RunSequence, AnyExceptionInAnEngineIsAReportedFailureThatKeepsThePreviousFiles) {
+  write_file(settings_.model_file, "previous model\n");
+  write_file(settings_.output_file, "previous output\n");
+  const struct {
+    const char* trigger;  // a status the engine writes while it runs
+    bool run_orlo;
+    std::exception_ptr error;
+    const char* message;
+  } cases[] = {
+      {"Reading expression data", true, std::make_exception_ptr(std::bad_alloc()),
+       "Error: out of memory; the run was ended\r\n"},
+      {"Iterations in progress", true, std::make_exception_ptr(std::runtime_error("disk gone")),
+       "Error: disk gone; the run was ended\r\n"},
+      {"DUK-Reading data file", false, std::make_exception_ptr(std::bad_alloc()),
+       "Error: out of memory; the run was ended\r\n"},
+      {"updating files", false, std::make_exception_ptr(42),
+       "Error: unexpected failure; the run was ended\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.trigger);
+    if (!c.run_orlo) write_file(settings_.model_file, "t\n0.1 0.1 0.5 30 30\n");
+    const std::string model_before = read_file(settings_.model_file);
+    settings_.run_orlo = c.run_orlo;
+    ThrowingReporter reporter(c.trigger, c.error);
+    std::thread worker = start_run(reporter, settings_, memory_);
+    worker.join();
+    EXPECT_TRUE(reporter.stop_requested());
+    EXPECT_NE(reporter.verbose_log().find(c.message), std::string::npos) << reporter.verbose_log();
+    EXPECT_EQ(reporter.status(), "Execution Complete.");
+    EXPECT_EQ(read_file(settings_.model_file), model_before);
+    EXPECT_EQ(read_file(settings_.output_file), "previous output\n");
+  }
+}
+
+TEST_F(RunSequence, RefusesABadModelBeforeAnyEngineStarts) {
+  write_file(dir_.file("bad.mod"), "t\n0.1 0.1 2 30 30\n");
+  const std::string refused =
+      "Error: model file '" + dir_.file("bad.mod") +
+      "' rho_eps is 2; a correlation must lie strictly between -1 and 1\r\n";
+  // As ORLO's initial parameters: ORLO does not start, so no model is written.
+  settings_.use_initial_parameters = true;
+  settings_.initial_parameters_file = dir_.file("bad.mod");
+  RecordingReporter orlo;
+  run_sequence(orlo, settings_, memory_);
+  EXPECT_EQ(orlo.verbose_log(), refused);
+  EXPECT_FALSE(std::filesystem::exists(settings_.model_file));
+
+  // As the model of DUK alone.
+  settings_.use_initial_parameters = false;
+  settings_.run_orlo = false;
+  settings_.model_file = dir_.file("bad.mod");
+  RecordingReporter duk;
+  run_sequence(duk, settings_, memory_);
+  EXPECT_EQ(duk.verbose_log(), refused);
+  EXPECT_FALSE(std::filesystem::exists(settings_.output_file));
+}

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "run/recording_reporter.h"
+#include "support/overflowing_fit.h"
 #include "support/simulated_data.h"
 #include "support/test_files.h"
 
@@ -60,9 +63,8 @@ TEST_F(RunSignificance, AppendsResultsToEveryDataLineAndMarksLinesWithoutAGene) 
     double mu_x, mu_y, lambda, ratio;
     char flag;
     const std::string fields = lines[index].substr(lines[index].size() - 47);
-    ASSERT_EQ(std::sscanf(fields.c_str(), "%lf %lf %lf %lf %c", &mu_x, &mu_y, &lambda, &ratio,
-                          &flag),
-              5);
+    ASSERT_EQ(
+        std::sscanf(fields.c_str(), "%lf %lf %lf %lf %c", &mu_x, &mu_y, &lambda, &ratio, &flag), 5);
     EXPECT_GE(lambda, 0.0);
   }
   // The changed gene scores far above the unchanged one.
@@ -125,17 +127,98 @@ TEST_F(RunSignificance, DataSetWithoutGenesStillGetsItsOutput) {
             "ID Name X0 Y0      mu_X       mu_Y       lambda   muRATIO  T\ng1 a - 5 - \n");
 }
 
-TEST_F(RunSignificance, ImpossibleModelEndsTheRunWithTheDeterminantMessageNotTheProcess) {
-  // A correlation of 2 makes the covariance matrix of any large mean indefinite.
-  write_file(model_, "header\n1 1 2 1 1\n");
-  write_file(input_, "ID Name X0 Y0\ng1 a 100 120\n");
+TEST_F(RunSignificance, KeepsALambdaAbove200AsComputed) {
+  // Channels a hundredfold apart over three replicates: far beyond any chi-square table.
+  write_file(input_, "ID Name X0 Y0 X1 Y1 X2 Y2\ng1 a 100 10000 110 11000 95 9500\n");
+  RecordingReporter reporter;
+  run_significance(reporter, input_, model_, output_, false);
+  ASSERT_FALSE(reporter.stop_requested()) << reporter.verbose_log();
+  const std::vector<std::string> lines = lines_of(read_file(output_));
+  ASSERT_EQ(lines.size(), 2u);
+  std::istringstream fields(lines[1].substr(lines[1].find("9500") + 4));
+  double mu_x = 0, mu_y = 0, lambda = 0;
+  fields >> mu_x >> mu_y >> lambda;
+  EXPECT_GT(lambda, 200.0) << lines[1];
+}
+
+TEST_F(RunSignificance, StopDuringTheFitsKeepsThePreviousOutput) {
+  // Presses Abort shortly after the data are read, while the genes are being fitted, as a
+  // Ctrl-C from another thread does.
+  class AbortingReporter : public RecordingReporter {
+   public:
+    ~AbortingReporter() override {
+      if (presser_.joinable()) presser_.join();
+    }
+
+   protected:
+    void show_status(const std::string& text) override {
+      RecordingReporter::show_status(text);
+      if (text.find("Found") != std::string::npos) {
+        presser_ = std::thread([this] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          request_stop();
+        });
+      }
+    }
+
+   private:
+    std::thread presser_;
+  };
+  SimulationRecipe recipe;
+  recipe.genes = 50000;  // seconds of fits, so the stop lands among them
+  write_file(input_, simulated_data_text(recipe));
+  write_file(output_, "previous output\n");
+  AbortingReporter reporter;
+  run_significance(reporter, input_, model_, output_, false);
+  EXPECT_EQ(read_file(output_), "previous output\n");
+  EXPECT_NE(reporter.verbose_log().find("Early Termination of DUK\r\n"), std::string::npos)
+      << reporter.verbose_log();
+}
+
+TEST_F(RunSignificance, OverflowingFitEndsTheRunWithTheDeterminantMessageNotTheProcess) {
+  write_file(model_, kOverflowingModel);
+  write_file(input_, kOverflowingData);
   write_file(output_, "previous output\n");
   RecordingReporter reporter;
   run_significance(reporter, input_, model_, output_, false);
   EXPECT_TRUE(reporter.stop_requested());
   EXPECT_EQ(reporter.verbose_log(),
-            "Found 1 genes\r\nError: Determinant of correlation matrix is not positive\r\n");
+            "Found 2 genes\r\nError: Determinant of correlation matrix is not positive\r\n");
   EXPECT_EQ(read_file(output_), "previous output\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A gene whose fit meets an indefinite covariance ends the run; with the genes shared among
+// threads the trace must still hold exactly the genes before it and its own start, and the log
+// the one message, as with one thread.
+TEST_F(RunSignificance, DeadEndOnAWorkerThreadEndsTheRunWithTheSameTraceAsOnOneThread) {
+  // The overflowing model fits ordinary genes and meets a determinant that is not positive in
+  // gene 7, whose values are near the top of the float range.
+  write_file(model_, kOverflowingModel);
+  std::string data = "ID Name X0 Y0 X1 Y1\n";
+  for (int i = 0; i < 12; ++i) {
+    data +=
+        "g" + std::to_string(i) + " n " + (i == 7 ? "3e38 3e38 3e38 2e38\n" : "100 120 110 90\n");
+  }
+  write_file(input_, data);
+  std::vector<std::string> traces, logs;
+  for (const int threads : {1, 4}) {
+    SCOPED_TRACE("threads " + std::to_string(threads));
+    RecordingReporter reporter;
+    run_significance(reporter, input_, model_, output_, true, nullptr, threads);
+    EXPECT_TRUE(reporter.stop_requested());
+    logs.push_back(reporter.verbose_log());
+    traces.push_back(read_file(input_ + ".DUKdebug"));
+  }
+  EXPECT_EQ(logs[0],
+            "Found 12 genes\r\nError: Determinant of correlation matrix is not positive\r\n");
+  EXPECT_EQ(logs[1], logs[0]);
+  EXPECT_NE(traces[0].find("++++++gene 7 (g7,n)+++++++\n"), std::string::npos) << traces[0];
+  EXPECT_EQ(traces[0].find("gene 8"), std::string::npos) << traces[0];
+  EXPECT_EQ(traces[1], traces[0]);
 }
 
 }  // namespace

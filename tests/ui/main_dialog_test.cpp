@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "support/overflowing_fit.h"
 #include "support/test_files.h"
 #include "ui/about_box.h"
 #include "ui/options_dialog.h"
@@ -50,7 +51,8 @@ TEST_F(MainDialogTest, OpensWithEveryControlInItsStartingState) {
   const ControlCase buttons[] = {
       {"execute", "Execute", false, true},      {"find_file", "Find File...", true, true},
       {"save_model", "Save As...", true, true}, {"save_output", "Save As...", true, true},
-      {"options", "Options...", true, true},    {"documentation", "Documentation", true, true},
+      {"import", "Import...", true, true},      {"options", "Options...", true, true},
+      {"documentation", "Documentation", true, true},
       {"about", "About ORLO/DUK", true, true},  {"exit", "Exit", true, true},
       {"abort", "Abort", true, false},
   };
@@ -98,8 +100,9 @@ TEST_F(MainDialogTest, TabOrderFollowsTheControlTable) {
   const QStringList expected = {
       "execute",         "find_file",     "data_file_box", "model_file_box",
       "output_file_box", "status_box",    "save_model",    "save_output",
-      "options",         "documentation", "about",         "exit",
-      "abort",           "run_orlo",      "run_duk",       "verbose_box"};
+      "import",          "options",       "documentation", "about",
+      "exit",            "abort",         "run_orlo",      "run_duk",
+      "verbose_box"};
   QStringList order;
   QWidget* widget = button("execute");
   do {
@@ -310,11 +313,8 @@ TEST_F(MainDialogTest, AbortDuringOrloEndsItEarly) {
 TEST_F(MainDialogTest, NumericDeadEndIsReportedInTheVerboseBoxAndTheWindowStaysOpen) {
   TempDir dir;
   const RunFiles files = run_files(dir.path().string());
-  write_gene_file(files.data);
-  // A correlation of 1.5 makes every gene's covariance matrix indefinite.
-  write_file(files.model,
-             "sig_eps_x sig_eps_y  rho_eps  sig_del_x  sig_del_y\n"
-             "  0.10000   0.10000  1.50000   10.00000   10.00000\n");
+  write_file(files.data, kOverflowingData);
+  write_file(files.model, kOverflowingModel);
   pick_data(files.data);
   check("run_orlo")->click();  // DUK alone, on the model above
   button("execute")->click();

@@ -42,6 +42,7 @@ TEST_F(OptionsDialogTest, OpensWithItsControlsTextsAndTabOrder) {
        "Optimization ceases when all changes \nafter an iteration step are less than   "},
       {"use_initial_parameters", "Specify your own initial choice for parameters to be optimized"},
       {"orlo_verbose", "Verbose Output"},
+      {"newton_method", "Fit by Newton's method (fast, reaches the likelihood's maximum)"},
       {"duk_verbose", "Verbose Output"},
       {"use_alternative_file", "Specify alternative file to be used instead of ORLO output file"},
   };
@@ -71,6 +72,7 @@ TEST_F(OptionsDialogTest, OpensWithItsControlsTextsAndTabOrder) {
                                 "initial_parameters_box",
                                 "orlo_verbose",
                                 "orlo_debug_box",
+                                "newton_method",
                                 "duk_verbose",
                                 "duk_debug_box",
                                 "convergence_box",
@@ -144,7 +146,8 @@ TEST_F(OptionsDialogTest, OkStoresTheFlagsAndCancelKeepsThem) {
   for (const bool ok : {false, true}) {
     SCOPED_TRACE(ok ? "OK" : "Cancel");
     open();
-    for (const char* name : {"write_evolution", "use_tolerance", "orlo_verbose", "duk_verbose"}) {
+    for (const char* name :
+         {"write_evolution", "use_tolerance", "orlo_verbose", "newton_method", "duk_verbose"}) {
       click(name);
     }
     click(ok ? "ok" : "cancel");
@@ -153,9 +156,11 @@ TEST_F(OptionsDialogTest, OkStoresTheFlagsAndCancelKeepsThem) {
     EXPECT_EQ(settings.use_tolerance, ok);
     EXPECT_EQ(settings.orlo_verbose, ok);
     EXPECT_EQ(settings.duk_verbose, ok);
+    EXPECT_EQ(settings.fit_method, ok ? FitMethod::newton : FitMethod::alternating);
   }
   open();  // the next opening starts from the stored flags
   EXPECT_TRUE(find<QCheckBox>("write_evolution")->isChecked());
+  EXPECT_TRUE(find<QCheckBox>("newton_method")->isChecked());
   EXPECT_TRUE(find<QLineEdit>("tolerance")->isEnabled());
 }
 

@@ -103,15 +103,16 @@ class OptionsLogicStorage : public ::testing::Test {
     logic.click_orlo_verbose();
     logic.click_duk_verbose();
     logic.click_use_alternative_file(picker);
+    logic.click_newton_method();
     logic.edit_tolerance("0.01");
   }
   static bool any_flag(const RunSettings& s) {
     return s.write_evolution || s.use_tolerance || s.use_initial_parameters || s.orlo_verbose ||
-           s.duk_verbose || s.use_alternative_file;
+           s.duk_verbose || s.use_alternative_file || s.fit_method == FitMethod::newton;
   }
   static bool all_flags(const RunSettings& s) {
     return s.write_evolution && s.use_tolerance && s.use_initial_parameters && s.orlo_verbose &&
-           s.duk_verbose && s.use_alternative_file;
+           s.duk_verbose && s.use_alternative_file && s.fit_method == FitMethod::newton;
   }
 
   RunSettings settings;

@@ -1,0 +1,362 @@
+#include "import/run_import.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/read_expression_data.h"
+#include "run/recording_reporter.h"
+#include "support/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One import into a fresh folder.
+struct Imported {
+  explicit Imported(ImportSettings settings_in) : settings(std::move(settings_in)) {
+    if (settings.output_file.empty()) settings.output_file = dir.file("out.txt");
+    run_import(reporter, settings);
+    output = read_file(settings.output_file);
+  }
+  TempDir dir;
+  ImportSettings settings;
+  RecordingReporter reporter;
+  std::string output;
+};
+
+ImportSettings settings_for(const std::string& targets, const std::string& x_sample) {
+  ImportSettings settings;
+  settings.targets_file = targets;
+  settings.x_sample = x_sample;
+  return settings;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+// The first line where `actual` and `expected` differ, or empty.
+std::string first_difference(const std::vector<std::string>& actual,
+                             const std::vector<std::string>& expected) {
+  for (std::size_t k = 0; k < std::max(actual.size(), expected.size()); ++k) {
+    const std::string a = k < actual.size() ? actual[k] : "<none>";
+    const std::string e = k < expected.size() ? expected[k] : "<none>";
+    if (a != e)
+      return "line " + std::to_string(k + 1) + ": got \"" + a + "\", expected \"" + e + "\"";
+  }
+  return {};
+}
+
+TEST(RunImport, SwirlWithoutNormalisationReproducesThePreparedFilesLineForLine) {
+  struct Case {
+    Background background;
+    const char* prepared;
+  };
+  for (const Case& c : {Case{Background::subtract, "swirl/swirl_bgsub.txt"},
+                        Case{Background::none, "swirl/swirl_fg.txt"}}) {
+    SCOPED_TRACE(c.prepared);
+    ImportSettings settings = settings_for(example_data_path("swirl/SwirlSample.txt"), "wild type");
+    settings.normalisation = Normalisation::none;
+    settings.background = c.background;
+    const Imported run(settings);
+    ASSERT_FALSE(run.reporter.stop_requested()) << run.reporter.verbose_log();
+    std::vector<std::string> lines = lines_of(run.output);
+    ASSERT_GE(lines.size(), 2u);
+    // slides 1 and 3 carry wild type on Cy5, slides 2 and 4 on Cy3
+    EXPECT_EQ(lines[1], "#dye-of-X:\tCy5\tCy3\tCy5\tCy3");
+    lines.erase(lines.begin() + 1);
+    EXPECT_EQ(first_difference(lines, lines_of(read_file(example_data_path(c.prepared)))), "");
+  }
+}
+
+TEST(RunImport, SwirlWithTheDefaultIsPrintTipNormalisedAndReadableByTheEngines) {
+  const Imported run(settings_for(example_data_path("swirl/SwirlSample.txt"), "wild type"));
+  const std::string log = run.reporter.verbose_log();
+  ASSERT_FALSE(run.reporter.stop_requested()) << log;
+  EXPECT_NE(log.find("swirl.1.spot: SPOT output, 8448 spots; X is Cy5\r\n"), std::string::npos);
+  EXPECT_NE(log.find("Spot list fish.gal: 8448 spots, 16 print-tip blocks\r\n"), std::string::npos);
+  EXPECT_NE(log.find("swirl.3.spot: 0 values not positive after background subtraction, written "
+                     "as -\r\n"),
+            std::string::npos);
+  EXPECT_NE(log.find("Normalisation: printtip-loess\r\n"), std::string::npos);
+  EXPECT_EQ(run.reporter.progress(), 4);
+
+  std::FILE* stream = std::fopen(run.settings.output_file.c_str(), "r");
+  ASSERT_NE(stream, nullptr);
+  RecordingReporter reader;
+  ExpressionData data;
+  read_expression_data(reader, stream, data);
+  std::fclose(stream);
+  ASSERT_FALSE(reader.stop_requested()) << reader.verbose_log();
+  EXPECT_EQ(data.gene_count, 8448);
+  EXPECT_EQ(data.dye_of_x, (std::vector<Dye>{Dye::cy5, Dye::cy3, Dye::cy5, Dye::cy3}));
+  EXPECT_EQ(data.name_2[31], "GB3_Raldh2");  // the blank inside the name became "_"
+}
+
+TEST(RunImport, GenepixSlidesGiveIdsNamesFlagsAndPlaceHolders) {
+  ImportSettings settings = settings_for(fixture_path("import/targets_gpr.txt"), "ref");
+  settings.normalisation = Normalisation::none;
+  const Imported run(settings);
+  ASSERT_FALSE(run.reporter.stop_requested()) << run.reporter.verbose_log();
+  EXPECT_EQ(run.output,
+            "ID Name X0 Y0 X1 Y1 F0 F1\n"
+            "#dye-of-X:\tCy3\tCy5\n"
+            "A1 gene_a 2150 1100 1900 1380 ok ok\n"
+            "A2 gene_b 490 680 600 800 ok X\n"
+            "A3 padded 400 - 360 220 ok ok\n"
+            "A4 gene_d 4990 4800 3850 4240 ok ok\n"
+            "A5 gene_e 260 250 290 240 X ok\n"
+            "A6 gene_f 1210 2400 1300 2490 ok ok\n");
+  const std::string log = run.reporter.verbose_log();
+  EXPECT_NE(log.find("slide_a.gpr: GenePix results, 6 spots; X is Cy3\r\n"), std::string::npos);
+  EXPECT_NE(log.find("slide_a.gpr: 1 values not positive after background subtraction, written "
+                     "as -\r\n"),
+            std::string::npos);
+  EXPECT_NE(log.find("Spot list slide_a.gpr: 6 spots, 2 print-tip blocks\r\n"), std::string::npos);
+}
+
+TEST(RunImport, GenepixMeanForegroundAndNoBackgroundReadTheOtherColumns) {
+  ImportSettings settings = settings_for(fixture_path("import/targets_gpr.txt"), "mut");
+  settings.normalisation = Normalisation::none;
+  settings.background = Background::none;
+  settings.genepix_foreground = GenepixForeground::mean;
+  const Imported run(settings);
+  ASSERT_FALSE(run.reporter.stop_requested()) << run.reporter.verbose_log();
+  // slide a: mut on Cy5, so X = F635 Mean, Y = F532 Mean
+  EXPECT_EQ(lines_of(run.output)[2], "A1 gene_a 1250.5 2350.25 1525 2100 ok ok");
+}
+
+TEST(RunImport, GenericTablesReadTheirNamedColumns) {
+  ImportSettings settings = settings_for(fixture_path("import/targets_generic.txt"), "ref");
+  settings.normalisation = Normalisation::none;
+  const Imported run(settings);
+  ASSERT_FALSE(run.reporter.stop_requested()) << run.reporter.verbose_log();
+  EXPECT_EQ(run.output,
+            "ID Name X0 Y0 X1 Y1\n"
+            "#dye-of-X:\tCy3\tCy3\n"
+            "S1 one 800 900 900 1000\n"
+            "S2 two 400.25 450.5 420 480\n"
+            "S3 three 2500 1800 2400 1900\n"
+            "S4 four 200 - 210 300\n");
+  EXPECT_NE(run.reporter.verbose_log().find("slide_c.txt: generic table, 4 spots; X is Cy3\r\n"),
+            std::string::npos);
+
+  // The same table through other column names.
+  TempDir dir;
+  write_file(dir.file("t.txt"), "File\tCy3\tCy5\ns.txt\tref\tmut\n");
+  write_file(dir.file("s.txt"), "Spot\tCy5 fg\tCy3 fg\nS1\t100\t50\nS2\t200\t80\n");
+  ImportSettings renamed = settings_for(dir.file("t.txt"), "mut");
+  renamed.normalisation = Normalisation::none;
+  renamed.background = Background::none;
+  renamed.columns.id = "Spot";
+  renamed.columns.red = "Cy5 fg";
+  renamed.columns.green = "Cy3 fg";
+  const Imported second(renamed);
+  EXPECT_EQ(second.output, "ID Name X0 Y0\n#dye-of-X:\tCy5\nS1 S1 100 50\nS2 S2 200 80\n");
+}
+
+// A generic slide of `count` spots in two blocks whose red/green ratio follows a curve in
+// intensity, and whose block 2 carries an extra offset.
+std::string curved_slide(int count) {
+  std::string text = "ID\tName\tBlock\tR\tG\n";
+  for (int i = 0; i < count; ++i) {
+    const int block = i % 2 + 1;
+    const double green = 100.0 * std::pow(1.01, i);
+    const double log_ratio =
+        0.8 + 0.3 * std::sin(i * 0.01) + (block == 2 ? 0.5 : 0.0) + 0.05 * std::sin(i * 7.3);
+    const double red = green * std::exp2(log_ratio);
+    text += "s" + std::to_string(i) + "\tn\t" + std::to_string(block) + "\t" + std::to_string(red) +
+            "\t" + std::to_string(green) + "\n";
+  }
+  return text;
+}
+
+TEST(RunImport, NormalisationRemovesTheDyeCurveAndKeepsA) {
+  struct Case {
+    Normalisation method;
+    double largest_m;  // what is left of M after the method, at most
+  };
+  // loess leaves the block offset (+-0.25) and the noise; print-tip loess the noise alone;
+  // median one constant per slide, so the curve's +-0.3 as well.
+  const Case cases[] = {{Normalisation::printtip_loess, 0.1},
+                        {Normalisation::loess, 0.5},
+                        {Normalisation::median, 0.7}};
+  TempDir dir;
+  write_file(dir.file("t.txt"), "File\tCy3\tCy5\ns.txt\tref\tmut\n");
+  write_file(dir.file("s.txt"), curved_slide(400));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(normalisation_word(c.method)));
+    ImportSettings settings = settings_for(dir.file("t.txt"), "ref");
+    settings.background = Background::none;
+    settings.normalisation = c.method;
+    const Imported run(settings);
+    ASSERT_FALSE(run.reporter.stop_requested()) << run.reporter.verbose_log();
+    const std::vector<std::string> lines = lines_of(run.output);
+    ASSERT_EQ(lines.size(), 402u);
+    double largest = 0.0;
+    double m_sum = 0.0;
+    for (int i = 0; i < 400; ++i) {
+      std::istringstream fields(lines[2 + i]);
+      std::string id, name;
+      double x = 0.0, y = 0.0;
+      fields >> id >> name >> x >> y;
+      const double green = 100.0 * std::pow(1.01, i);  // X is ref on Cy3, green
+      const double block = i % 2 + 1;
+      const double red = green * std::exp2(0.8 + 0.3 * std::sin(i * 0.01) +
+                                           (block == 2 ? 0.5 : 0.0) + 0.05 * std::sin(i * 7.3));
+      // A is kept to single precision
+      EXPECT_NEAR((std::log2(x) + std::log2(y)) / 2, (std::log2(green) + std::log2(red)) / 2, 1e-6);
+      const double m = std::log2(y / x);
+      largest = std::max(largest, std::fabs(m));
+      m_sum += m;
+    }
+    EXPECT_LT(largest, c.largest_m);
+    EXPECT_NEAR(m_sum / 400, 0.0, 0.1);
+  }
+}
+
+TEST(RunImport, AutomaticNormalisationFallsBackToLoessWithoutBlocks) {
+  TempDir dir;
+  write_file(dir.file("t.txt"), "File\tCy3\tCy5\ns.txt\tref\tmut\n");
+  write_file(dir.file("s.txt"), "ID\tR\tG\na\t100\t50\nb\t200\t80\nc\t400\t170\nd\t800\t300\n");
+  ImportSettings settings = settings_for(dir.file("t.txt"), "ref");
+  settings.background = Background::none;
+  const Imported run(settings);
+  ASSERT_FALSE(run.reporter.stop_requested()) << run.reporter.verbose_log();
+  EXPECT_NE(run.reporter.verbose_log().find("Normalisation: loess\r\n"), std::string::npos);
+}
+
+// Files for the failure cases: the GenePix fixture pair, one of them changed.
+struct FailureCase {
+  const char* what;
+  std::string targets;  // empty: the fixture's targets table
+  std::string slide_b;  // empty: the fixture's slide b
+  Normalisation normalisation = Normalisation::automatic;
+  std::string message;
+};
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
+TEST(RunImport, FailuresNameTheSlideAndWhatIsWrong) {
+  const std::string slide_b = read_file(fixture_path("import/slide_b.gpr"));
+  const std::vector<FailureCase> cases = {
+      {"a slide lacks the X sample",
+       "FileName\tCy3\tCy5\nslide_a.gpr\tref\tmut\nslide_b.gpr\tmut\tother\n", "",
+       Normalisation::automatic,
+       "Error: Sample \"ref\" for channel X is missing: slide slide_b.gpr carries \"mut\" (Cy3) "
+       "and \"other\" (Cy5)\r\n"},
+      {"spot lists in another order", "", replaced(slide_b, "\"A2\"", "\"A9\""),
+       Normalisation::automatic,
+       "Error: slide_b.gpr: spot 2 is not the same spot as in slide_a.gpr (ID differs); all "
+       "slides must list the same spots in the same order\r\n"},
+      {"a spot fewer", "",
+       replaced(slide_b, "2\t3\t1\t\"gene f\"\t\"A6\"\t1400\t1450\t100\t2600\t2700\t110\t0\r\n",
+                ""),
+       Normalisation::automatic, "Error: slide_b.gpr: lists 5 spots, slide_a.gpr 6\r\n"},
+      {"unknown source", "", "Spot\tBrightness\nA1\t5\n", Normalisation::automatic,
+       "Error: slide_b.gpr: not GenePix results or SPOT output, and no column \"R\" for a generic "
+       "table (name it with --red-column)\r\n"},
+      {"missing column", "", replaced(slide_b, "\"B532 Median\"", "\"B532 SD\""),
+       Normalisation::automatic,
+       "Error: slide_b.gpr: this GenePix results has no column \"B532 Median\"\r\n"},
+      {"missing slide file", "FileName\tCy3\tCy5\nslide_a.gpr\tref\tmut\nnone.gpr\tmut\tref\n", "",
+       Normalisation::automatic, "Error: none.gpr: cannot open '"},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write_file(dir.file("targets.txt"),
+               c.targets.empty() ? read_file(fixture_path("import/targets_gpr.txt")) : c.targets);
+    write_file(dir.file("slide_a.gpr"), read_file(fixture_path("import/slide_a.gpr")));
+    write_file(dir.file("slide_b.gpr"), c.slide_b.empty() ? slide_b : c.slide_b);
+    write_file(dir.file("out.txt"), "previous\n");
+    ImportSettings settings = settings_for(dir.file("targets.txt"), "ref");
+    settings.output_file = dir.file("out.txt");
+    settings.normalisation = c.normalisation;
+    RecordingReporter reporter;
+    run_import(reporter, settings);
+    EXPECT_TRUE(reporter.stop_requested());
+    const std::string log = reporter.verbose_log();
+    EXPECT_NE(log.find(c.message), std::string::npos) << log;
+    EXPECT_EQ(read_file(dir.file("out.txt")), "previous\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 4);
+  }
+}
+
+TEST(RunImport, PrintTipNormalisationWithoutBlocksAndOutputOverAnInputFail) {
+  TempDir dir;
+  write_file(dir.file("t.txt"), "File\tCy3\tCy5\ns.txt\tref\tmut\n");
+  const std::string slide = "ID\tR\tG\na\t100\t50\nb\t200\t80\nc\t400\t170\nd\t800\t300\n";
+  write_file(dir.file("s.txt"), slide);
+  {
+    ImportSettings settings = settings_for(dir.file("t.txt"), "ref");
+    settings.background = Background::none;
+    settings.normalisation = Normalisation::printtip_loess;
+    settings.output_file = dir.file("out.txt");
+    RecordingReporter reporter;
+    run_import(reporter, settings);
+    EXPECT_EQ(reporter.verbose_log().substr(reporter.verbose_log().find("Error")),
+              "Error: printtip-loess needs the print-tip block of every spot, and s.txt gives "
+              "none; choose loess instead\r\n");
+    EXPECT_FALSE(fs::exists(dir.file("out.txt")));
+  }
+  {
+    ImportSettings settings = settings_for(dir.file("t.txt"), "ref");
+    settings.background = Background::none;
+    settings.output_file = dir.path() / "." / "s.txt";
+    RecordingReporter reporter;
+    run_import(reporter, settings);
+    EXPECT_NE(reporter.verbose_log().find("Error: the output file '" + settings.output_file +
+                                          "' is slide s.txt; choose another name\r\n"),
+              std::string::npos)
+        << reporter.verbose_log();
+    EXPECT_EQ(read_file(dir.file("s.txt")), slide);
+  }
+}
+
+TEST(RunImport, SpotListComesFromTheOneArrayListBesideTheTargets) {
+  TempDir dir;
+  write_file(dir.file("t.txt"), "File\tCy3\tCy5\ns.txt\tref\tmut\n");
+  write_file(dir.file("s.txt"), "R\tG\n100\t50\n200\t80\n");
+  ImportSettings settings = settings_for(dir.file("t.txt"), "ref");
+  settings.background = Background::none;
+  settings.normalisation = Normalisation::none;
+  {
+    const Imported run(settings);
+    EXPECT_NE(run.reporter.verbose_log().find(
+                  "Error: slide s.txt has no spot IDs or names, and no array list (.gal) lies "
+                  "beside the targets table; name one as the spot list\r\n"),
+              std::string::npos)
+        << run.reporter.verbose_log();
+  }
+  const std::string gal =
+      "ATF\t1.0\n2\t5\n\"Type=GenePix ArrayList V1.0\"\n\"BlockCount=1\"\n"
+      "\"Block\"\t\"Row\"\t\"Column\"\t\"ID\"\t\"Name\"\n1\t1\t1\tg1\tfirst one\n1\t1\t2\tg2\t\n";
+  write_file(dir.file("a.gal"), gal);
+  {
+    const Imported run(settings);
+    EXPECT_EQ(run.output, "ID Name X0 Y0\n#dye-of-X:\tCy3\ng1 first_one 50 100\ng2 - 80 200\n")
+        << run.reporter.verbose_log();
+  }
+  write_file(dir.file("b.gal"), gal);
+  {
+    const Imported run(settings);
+    EXPECT_NE(run.reporter.verbose_log().find("Error: several array lists lie beside the targets "
+                                              "table (a.gal, b.gal); name the one to use as the "
+                                              "spot list\r\n"),
+              std::string::npos);
+  }
+}
+
+}  // namespace
