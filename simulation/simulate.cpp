@@ -58,7 +58,9 @@ double gamma_draw(double shape, PortableRandom& random) {
   }
 }
 
-double chi_square_draw(double df, PortableRandom& random) { return 2.0 * gamma_draw(df / 2.0, random); }
+double chi_square_draw(double df, PortableRandom& random) {
+  return 2.0 * gamma_draw(df / 2.0, random);
+}
 
 // Student t with df degrees of freedom, scaled to unit variance when that exists.
 double t_draw(double df, PortableRandom& random) {
@@ -139,8 +141,8 @@ std::vector<SimulatedGene> simulate_genes(const SimulationSettings& settings) {
     if (settings.family == ErrorFamily::log_variance) {
       // One variance per gene, then independent log-normal scatter in each channel. Exponents
       // beyond the portable exp's range are cut at +-500 in natural-log units.
-      const double variance = settings.s0 * settings.s0 * settings.d0 /
-                              chi_square_draw(settings.d0, random);
+      const double variance =
+          settings.s0 * settings.s0 * settings.d0 / chi_square_draw(settings.d0, random);
       const double sd = std::sqrt(variance);
       auto scatter = [&random, sd](double mean) {
         const double exponent = std::clamp(random.normal() * sd * kLn2, -500.0, 500.0);
@@ -216,7 +218,8 @@ const char* error_family_name(ErrorFamily family) {
 }
 
 bool parse_error_family(const std::string& name, ErrorFamily& family) {
-  for (const ErrorFamily candidate : {ErrorFamily::model, ErrorFamily::log_variance, ErrorFamily::t})
+  for (const ErrorFamily candidate :
+       {ErrorFamily::model, ErrorFamily::log_variance, ErrorFamily::t})
     if (name == error_family_name(candidate)) {
       family = candidate;
       return true;

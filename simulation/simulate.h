@@ -42,9 +42,9 @@ struct SimulationSettings {
   double min_log2_fold = 1.0;
   double max_log2_fold = 3.0;
   ErrorFamily family = ErrorFamily::model;
-  double d0 = 4.0;   // log_variance: prior degrees of freedom of the gene variances
-  double s0 = 0.3;   // log_variance: their typical standard deviation, in log2 units
-  double t_df = 4.0; // t: degrees of freedom
+  double d0 = 4.0;    // log_variance: prior degrees of freedom of the gene variances
+  double s0 = 0.3;    // log_variance: their typical standard deviation, in log2 units
+  double t_df = 4.0;  // t: degrees of freedom
   // Write the "#dye-of-X:" line of a dye-swap design, X in Cy3, Cy5, Cy3, ... (the simulated
   // data have no dye effect, so any orientation is true).
   bool dye_swaps = false;
@@ -77,8 +77,7 @@ std::string simulation_settings_problem(const SimulationSettings& settings);
 // The expression data file: "ID Name X0 Y0 ... X{R-1} Y{R-1}", with dye_swaps the dye line
 // after it, and one line per gene, values with "%.3f", blanks between the fields, "\n" line
 // ends.
-std::string format_expression_data(const std::vector<SimulatedGene>& genes,
-                                   bool dye_swaps = false);
+std::string format_expression_data(const std::vector<SimulatedGene>& genes, bool dye_swaps = false);
 
 // "model", "log-variance", "t": the names of the simulate command's --family.
 const char* error_family_name(ErrorFamily family);

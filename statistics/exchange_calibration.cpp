@@ -82,9 +82,8 @@ std::vector<std::vector<int>> balanced_exchanges(const std::vector<Dye>& dye_of_
       }
   } else {
     std::uint64_t state = 0x5eed;
-    for (int attempt = 0; attempt < kRandomAttempts &&
-                          static_cast<int>(chosen.size()) < kMaxExchanges;
-         ++attempt) {
+    for (int attempt = 0;
+         attempt < kRandomAttempts && static_cast<int>(chosen.size()) < kMaxExchanges; ++attempt) {
       std::vector<int> a = cy3, b = cy5;
       for (std::vector<int>* group : {&a, &b})
         for (std::size_t k = group->size(); k > 1; --k)

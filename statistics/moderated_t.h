@@ -14,11 +14,11 @@
 // d0 infinite). A gene without a variance factor gets NaN.
 struct ModeratedTest {
   VariancePrior prior;
-  std::vector<double> mean;        // mean difference per gene
+  std::vector<double> mean;  // mean difference per gene
   std::vector<double> t;
   std::vector<double> df_total;
   std::vector<double> p_values;
-  double residual_df_sum = 0.0;    // the cap on df_total
+  double residual_df_sum = 0.0;  // the cap on df_total
 };
 
 ModeratedTest moderated_test(const StabilisedDifferences& differences);

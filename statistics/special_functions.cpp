@@ -72,7 +72,8 @@ double trigamma_inverse(double y) {
 }
 
 double incomplete_beta(double x, double a, double b) {
-  if (std::isnan(x) || std::isnan(a) || std::isnan(b)) return std::numeric_limits<double>::quiet_NaN();
+  if (std::isnan(x) || std::isnan(a) || std::isnan(b))
+    return std::numeric_limits<double>::quiet_NaN();
   if (x <= 0.0) return 0.0;
   if (x >= 1.0) return 1.0;
   // The continued fraction converges fast only below the mean; use the symmetry above it.
@@ -108,7 +109,8 @@ double incomplete_beta(double x, double a, double b) {
 }
 
 double t_two_sided_p(double t, double df) {
-  if (std::isnan(t) || std::isnan(df) || !(df > 0.0)) return std::numeric_limits<double>::quiet_NaN();
+  if (std::isnan(t) || std::isnan(df) || !(df > 0.0))
+    return std::numeric_limits<double>::quiet_NaN();
   if (std::isinf(df)) return std::erfc(std::fabs(t) / std::sqrt(2.0));
   if (std::isinf(t)) return 0.0;
   // P(|T| >= |t|) = I_{df / (df + t^2)}(df / 2, 1 / 2).

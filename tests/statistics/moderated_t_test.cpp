@@ -91,8 +91,8 @@ TEST(ModeratedTest, RejectsFivePercentOfUnchangedGenesDrawnFromTheModel) {
       }
     }
     const SimulatedErrorModel& m = settings.model;
-    const ErrorModel model = {0, m.sigma_eps_x, m.sigma_eps_y, m.rho_eps, m.sigma_del_x,
-                              m.sigma_del_y};
+    const ErrorModel model = {0,         m.sigma_eps_x, m.sigma_eps_y,
+                              m.rho_eps, m.sigma_del_x, m.sigma_del_y};
     const ModeratedTest test = moderated_test(stabilised_differences(data, model));
     int rejected = 0;
     for (const double p : test.p_values) rejected += p < 0.05 ? 1 : 0;

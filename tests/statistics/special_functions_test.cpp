@@ -19,8 +19,8 @@ constexpr double kLargeDfTolerance = 1e-9;
 constexpr double kInverseTolerance = 1e-8;
 
 void expect_relative(double actual, double expected, double tolerance) {
-  EXPECT_NEAR(actual / expected, 1.0, tolerance) << "actual " << actual << ", expected "
-                                                 << expected;
+  EXPECT_NEAR(actual / expected, 1.0, tolerance)
+      << "actual " << actual << ", expected " << expected;
 }
 
 TEST(SpecialFunctions, PolygammaFunctionsMatchR) {
@@ -46,9 +46,12 @@ TEST(SpecialFunctions, PolygammaFunctionsMatchR) {
 }
 
 TEST(SpecialFunctions, TrigammaInverseMatchesLimmaAndInvertsTrigamma) {
-  const std::vector<std::pair<double, double>> cases = {
-      {1e-7, 1e7},        {0.01, 1.0049916668194319e+02}, {0.5, 2.4599529483523073e+00},
-      {3.0, 6.7547810528137009e-01}, {50.0, 1.4337981235286149e-01}, {1e8, 1e-4}};
+  const std::vector<std::pair<double, double>> cases = {{1e-7, 1e7},
+                                                        {0.01, 1.0049916668194319e+02},
+                                                        {0.5, 2.4599529483523073e+00},
+                                                        {3.0, 6.7547810528137009e-01},
+                                                        {50.0, 1.4337981235286149e-01},
+                                                        {1e8, 1e-4}};
   for (const auto& [y, x] : cases) {
     SCOPED_TRACE(y);
     expect_relative(trigamma_inverse(y), x, kInverseTolerance);
@@ -61,10 +64,10 @@ TEST(SpecialFunctions, StudentTTailsMatchRIncludingFractionalAndHugeDegreesOfFre
     double t, df, p;
   };
   const std::vector<Case> cases = {
-      {0.5, 3, 0.65144796484815103987},    {2, 3, 0.13932596855884313292},
-      {5, 3, 0.01539243807330229613},      {40, 3, 0.00003438068078915854},
-      {-2, 3, 0.13932596855884313292},     {0.5, 1e5 + 0.5, 6.1707617764891731e-01},
-      {2, 1e5 + 0.5, 4.5502963444008664e-02}, {5, 1e5 + 0.5, 5.7427016302578615e-07},
+      {0.5, 3, 0.65144796484815103987},        {2, 3, 0.13932596855884313292},
+      {5, 3, 0.01539243807330229613},          {40, 3, 0.00003438068078915854},
+      {-2, 3, 0.13932596855884313292},         {0.5, 1e5 + 0.5, 6.1707617764891731e-01},
+      {2, 1e5 + 0.5, 4.5502963444008664e-02},  {5, 1e5 + 0.5, 5.7427016302578615e-07},
       {12, 1e5 + 0.5, 3.7445048298294807e-33}, {2, 1.5, 0.224188330356051096},
       {8, 1.5, 0.032918350940906824},
   };

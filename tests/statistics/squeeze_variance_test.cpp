@@ -20,10 +20,8 @@ TEST(SqueezeVariance, FitsThePriorAsLimmaDoesIncludingAZeroVarianceAndOneDf) {
   EXPECT_NEAR(prior.d0 / 0.627772686987498663, 1.0, kLimmaTolerance);
 
   // squeezeVar(s2, df)$var.post[c(1, 4, 11)]
-  EXPECT_NEAR(posterior_variance(s2[0], df[0], prior) / 0.428075070641409205, 1.0,
-              kLimmaTolerance);
-  EXPECT_NEAR(posterior_variance(s2[3], df[3], prior) / 0.055945911380044448, 1.0,
-              kLimmaTolerance);
+  EXPECT_NEAR(posterior_variance(s2[0], df[0], prior) / 0.428075070641409205, 1.0, kLimmaTolerance);
+  EXPECT_NEAR(posterior_variance(s2[3], df[3], prior) / 0.055945911380044448, 1.0, kLimmaTolerance);
   EXPECT_NEAR(posterior_variance(s2[10], df[10], prior) / 0.014598227017670587, 1.0,
               kLimmaTolerance);
 }
