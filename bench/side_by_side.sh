@@ -1,45 +1,38 @@
 #!/usr/bin/env bash
-# Whole runs of two builds side by side, alternating, on the same files at the same moment:
-# the median wall time and peak memory of each, and the speed-up of NEW over OLD.
-#   bench/side_by_side.sh OLD NEW REPEATS "THREADS..." DATA...
-# OLD runs as it is (it takes no --threads); NEW runs once per thread count. Every run is
-# "run DATA -q" in a scratch folder; a sim20000x4 DATA is made with NEW's simulate --seed 1.
-#   bench/side_by_side.sh /work/baseline/build/cli/orlo-duk build/release/cli/orlo-duk 5 "1 2 8" \
-#       examples/sim/simA.txt examples/swirl/swirl_bgsub.txt examples/sim/simB.txt sim20000x4
+# Whole-process times of orlo-duk (ORLO by the Newton method, then DUK) and of limma
+# (bench/limma_whole.R) on the same files, run alternately, REPEATS times each; prints the
+# medians and their ratio as a Markdown table.
+#   bench/side_by_side.sh [BUILD_DIR] [REPEATS] [WORK_DIR] [THREADS]
+# The files: simA (examples/sim), `simulate --genes 20000 --replicates 4 --seed 1` and
+# `simulate --genes 200000 --replicates 4 --seed 1`. THREADS (default: all cores) is passed to
+# --threads; run it with 1 for the one-core comparison.
 set -euo pipefail
-old=$(realpath "$1") new=$(realpath "$2") repeats=$3 threads=$4
-shift 4
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$here/build/release}
+repeats=${2:-5}
+work=${3:-$(mktemp -d)}
+threads=${4:-}
+cli=$build/cli/orlo-duk
+mkdir -p "$work"
+cp "$here/examples/sim/simA.txt" "$work/simA.txt"
+[ -f "$work/sim20k.txt" ] || "$cli" simulate "$work/sim20k.txt" --genes 20000 --replicates 4 --seed 1
+[ -f "$work/sim200k.txt" ] || "$cli" simulate "$work/sim200k.txt" --genes 200000 --replicates 4 --seed 1
+thread_flag=()
+[ -n "$threads" ] && thread_flag=(--threads "$threads")
 
-median() { sort -g | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
+seconds() { local start end; start=$(date +%s.%N); "$@" >/dev/null 2>&1; end=$(date +%s.%N); echo "$end - $start" | bc; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
-measure() {  # measure BINARY DATA [options]: prints "seconds kilobytes"
-  local binary=$1 data=$2
-  shift 2
-  (cd "$work" && /usr/bin/time -f "%e %M" -o time.txt "$binary" run "$data" -q "$@" \
-      >/dev/null 2>&1) || true
-  cat "$work/time.txt"
-}
-
-printf "%-14s %8s %10s %10s %10s %10s %8s\n" data threads old_s new_s old_MB new_MB speedup
-for data in "$@"; do
-  if [ "$data" = sim20000x4 ]; then
-    "$new" simulate --genes 20000 --replicates 4 --seed 1 "$work/sim20000x4.txt" >/dev/null
-    path=$work/sim20000x4.txt
-  else
-    path=$(realpath "$data")
-  fi
-  for n in $threads; do
-    : >"$work/old" && : >"$work/new"
-    for ((r = 0; r < repeats; r++)); do
-      measure "$old" "$path" >>"$work/old"
-      measure "$new" "$path" --threads "$n" >>"$work/new"
-    done
-    old_s=$(cut -d' ' -f1 "$work/old" | median) new_s=$(cut -d' ' -f1 "$work/new" | median)
-    old_kb=$(cut -d' ' -f2 "$work/old" | median) new_kb=$(cut -d' ' -f2 "$work/new" | median)
-    printf "%-14s %8s %10.2f %10.2f %10.1f %10.1f %7.2fx\n" "$(basename "$data" .txt)" "$n" \
-      "$old_s" "$new_s" "$(echo "$old_kb/1024" | bc -l)" "$(echo "$new_kb/1024" | bc -l)" \
-      "$(echo "$old_s/$new_s" | bc -l)"
+echo "| file | orlo-duk --method newton (s) | limma (s) | ratio |"
+echo "|---|---|---|---|"
+for name in simA sim20k sim200k; do
+  data=$work/$name.txt
+  ours=(); theirs=()
+  for ((r = 0; r < repeats; ++r)); do
+    ours+=("$(seconds "$cli" run "$data" --method newton "${thread_flag[@]}" -q \
+               -m "$work/$name.mod" -o "$work/$name.sig")")
+    theirs+=("$(seconds Rscript "$here/bench/limma_whole.R" "$data" "$work/$name.limma.tsv")")
   done
+  o=$(printf '%s\n' "${ours[@]}" | median); l=$(printf '%s\n' "${theirs[@]}" | median)
+  awk -v n="$name" -v o="$o" -v l="$l" 'BEGIN { printf "| %s | %.2f | %.2f | %.2f |\n", n, o, l, o / l }'
 done

@@ -10,6 +10,7 @@
 #include "cli/help_text.h"
 #include "cli/import_command.h"
 #include "cli/option_checks.h"
+#include "cli/plot_command.h"
 #include "cli/run_command.h"
 #include "simulation/simulate.h"
 #include "statistics/p_value_method.h"
@@ -44,8 +45,15 @@ struct TextOption {
 
 struct SimulateCommand {
   std::string out_file;
-  TextOption genes, replicates, de_fraction, params, seed;
+  TextOption genes, replicates, de_fraction, params, seed, family, d0, s0, t_df;
+  bool dye_swaps = false;
 };
+
+std::string format_limit(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
 
 // The simulation settings of the flags, or the problems with them.
 std::vector<std::string> simulation_from(const SimulateCommand& command,
@@ -102,6 +110,27 @@ std::vector<std::string> simulation_from(const SimulateCommand& command,
       settings.seed = *value;
     }
   }
+  if (const auto text = command.family.given()) {
+    if (!parse_error_family(*text, settings.family))
+      problems.push_back("--family '" + *text + "' is not one of model, log-variance, t");
+  }
+  auto positive = [&problems](const TextOption& flag, const char* name, double low, bool open_low,
+                              double high, double& target) {
+    const auto text = flag.given();
+    if (!text) return;
+    const auto value = parse_number(*text);
+    if (!value || (open_low ? *value <= low : *value < low) || *value > high) {
+      problems.push_back(std::string(name) + " '" + *text + "' is not a number " +
+                         (open_low ? "above " : "from ") + format_limit(low) + " to " +
+                         format_limit(high));
+      return;
+    }
+    target = *value;
+  };
+  positive(command.d0, "--d0", 0.0, true, 1e6, settings.d0);
+  positive(command.s0, "--s0", 0.0, false, 10.0, settings.s0);
+  positive(command.t_df, "--t-df", 0.0, true, 1e6, settings.t_df);
+  settings.dye_swaps = command.dye_swaps;
   if (command.out_file.empty()) problems.push_back("OUT is empty");
   return problems;
 }
@@ -173,6 +202,16 @@ int run_cli(int argc, char** argv) {
   add_text_option(*simulate_app, "--params", simulate.params,
                   "sigma_eps_x,_y,rho_eps,sigma_del_x,_y (0.15,0.15,0.5,30,30)", "a,b,c,d,e");
   add_text_option(*simulate_app, "--seed", simulate.seed, "Seed of the generator (default 1)", "S");
+  add_text_option(*simulate_app, "--family", simulate.family,
+                  "Error family: model, log-variance or t (default model)", "F");
+  add_text_option(*simulate_app, "--d0", simulate.d0,
+                  "log-variance: prior df of the gene variances (default 4)", "D");
+  add_text_option(*simulate_app, "--s0", simulate.s0,
+                  "log-variance: typical log2 standard deviation (default 0.3)", "S");
+  add_text_option(*simulate_app, "--t-df", simulate.t_df,
+                  "t: degrees of freedom of the errors (default 4)", "DF");
+  simulate_app->add_flag("--dye-swaps", simulate.dye_swaps,
+                         "Write the #dye-of-X: line of a dye-swap design (Cy3, Cy5, Cy3, ...)");
 
   // orlo-duk demo
   std::string demo_folder;
@@ -218,14 +257,35 @@ int run_cli(int argc, char** argv) {
   add_text_option(*import_app, "--flags-column", flags_column, "Generic table: spot flags", "NAME");
   import_app->add_flag("-q,--quiet", import.quiet, "No status lines; the log still goes to stderr");
 
+  // orlo-duk plot
+  PlotCommandOptions plot;
+  TextOption plot_data, plot_model, plot_top, plot_dpi;
+  CLI::App* plot_app = app.add_subcommand("plot", kPlotDescription);
+  plot_app->footer(kPlotFooter);
+  plot_app->add_option("RESULTS", plot.results_file, "Results table (.tsv) or DUK output (.sig)")
+      ->required();
+  plot_app->add_option("--kind", plot.kind, "ma, volcano, qq or fit")
+      ->required()
+      ->type_name("KIND");
+  add_text_option(*plot_app, "--data", plot_data, "fit: the data file (default: RESULTS if .sig)",
+                  "DATA");
+  add_text_option(*plot_app, "--model", plot_model, "fit: the model file whose curves it draws",
+                  "MOD");
+  plot_app->add_option("-o,--output", plot.output_file, "The plot: FILE.svg, FILE.png or FILE.pdf")
+      ->required()
+      ->type_name("FILE");
+  add_text_option(*plot_app, "--top", plot_top, "Colour the N genes with the largest lambda", "N");
+  add_text_option(*plot_app, "--dpi", plot_dpi, "Resolution of a PNG (default 300)", "D");
+
   // A mistyped command would otherwise reach the parser as a stray argument and be reported
   // as a missing command.
   const std::string first_word = argc > 1 ? argv[1] : "";
   if (!first_word.empty() && first_word[0] != '-' && first_word != "run" &&
-      first_word != "import" && first_word != "simulate" && first_word != "demo")
+      first_word != "import" && first_word != "simulate" && first_word != "demo" &&
+      first_word != "plot")
     return usage_error("orlo-duk", {"'" + first_word +
-                                    "' is not a command; the commands are import, run, simulate "
-                                    "and demo"});
+                                    "' is not a command; the commands are import, run, simulate, "
+                                    "demo and plot"});
 
   try {
     app.parse(argc, argv);
@@ -286,5 +346,16 @@ int run_cli(int argc, char** argv) {
   }
 
   if (demo_app->parsed()) return run_demo(demo_folder, demo_quiet);
-  return usage_error("orlo-duk", {"a command is required: import, run, simulate or demo"});
+
+  if (plot_app->parsed()) {
+    plot.data_file = plot_data.given();
+    plot.model_file = plot_model.given();
+    plot.top = plot_top.given();
+    plot.dpi = plot_dpi.given();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> problems = plot_options_problems(plot, arguments);
+    if (!problems.empty()) return usage_error("orlo-duk plot", problems);
+    return run_plot(plot);
+  }
+  return usage_error("orlo-duk", {"a command is required: import, run, simulate, demo or plot"});
 }

@@ -222,6 +222,8 @@ EstimationRun::Outcome EstimationRun::set_up_and_fit() {
 
     double change = std::abs(objective(beta_) - starting_objective);
     for (int k = 1; k <= 5; ++k) change = std::max(change, std::abs(beta_[k] - beta_previous_[k]));
+    reporter_.report_progress({ProgressReport::Engine::kOrlo, J + 1, kMaxMasterIterations, change,
+                               memory_.convergence_threshold, kMinLastIteration + 2});
     if (change < memory_.convergence_threshold && J > kMinLastIteration) {
       converged = true;
       break;
@@ -236,7 +238,11 @@ EstimationRun::Outcome EstimationRun::set_up_and_fit() {
 EstimationRun::Outcome EstimationRun::fit_by_newton() {
   reporter_.append_verbose(kNewtonMethodMessage);
   const std::vector<GeneSummary> genes = summarise_genes(data_);
-  NewtonFit fit(genes, ws_.model, ws_.mu_x, ws_.mu_y, run_in_order);
+  // The fit's blocks of genes are shared out over the run's threads.
+  auto on_threads = [this](int count, FunctionRef<void(int)> body) {
+    pool_.for_each_index(count, [&body](int i, int) { body(i); });
+  };
+  NewtonFit fit(genes, ws_.model, ws_.mu_x, ws_.mu_y, on_threads);
   if (!std::isfinite(fit.objective())) {
     reporter_.report_failure(kNewtonInfeasibleMessage);
     return Outcome::close;
@@ -251,7 +257,9 @@ EstimationRun::Outcome EstimationRun::fit_by_newton() {
     reporter_.step_progress();
     const double row_objective = fit.objective();
     debug_.newton_iteration(J, beta_, row_objective);
-    if (!fit.iterate()) {
+    const bool moved = fit.iterate();
+    reporter_.report_progress({ProgressReport::Engine::kOrlo, J + 1, kMaxNewtonIterations});
+    if (!moved) {
       converged = true;  // the row begun last is the final one
       break;
     }
