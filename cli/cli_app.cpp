@@ -10,6 +10,7 @@
 #include "cli/help_text.h"
 #include "cli/import_command.h"
 #include "cli/option_checks.h"
+#include "cli/plot_command.h"
 #include "cli/run_command.h"
 #include "simulation/simulate.h"
 #include "statistics/p_value_method.h"
@@ -63,7 +64,14 @@ std::vector<std::string> simulation_from(const SimulateCommand& command,
     }
     target = *value;
   };
-  whole(command.genes, "--genes", 1, kMaxSimulatedGenes, settings.gene_count);
+  if (const auto text = command.genes.given()) {
+    const auto value = parse_whole_number(*text);
+    if (!value || *value < 1) {
+      problems.push_back("--genes '" + *text + "' is not a whole number of at least 1");
+    } else {
+      settings.gene_count = *value;
+    }
+  }
   whole(command.replicates, "--replicates", 1, kMaxSimulatedReplicates, settings.replicate_count);
   if (const auto text = command.de_fraction.given()) {
     const auto value = parse_number(*text);
@@ -117,7 +125,7 @@ int run_cli(int argc, char** argv) {
 
   // orlo-duk run
   RunCommandOptions run;
-  TextOption model, output, tolerance, initial, alternative, table, p_values, method;
+  TextOption model, output, tolerance, initial, alternative, threads, table, p_values, method;
   CLI::App* run_app = app.add_subcommand("run", kRunDescription);
   run_app->footer(kRunFooter);
   run_app->add_option("DATA", run.data_file, "The expression data file")->required();
@@ -140,6 +148,11 @@ int run_cli(int argc, char** argv) {
   run_app->add_flag("--duk-verbose", run.duk_verbose, "Write DUK's trace to INPUT.DUKdebug");
   add_text_option(*run_app, "--alternative", alternative, "DUK scores FILE instead of DATA",
                   "FILE");
+  add_text_option(*run_app, "--threads", threads,
+                  "Threads for the per-gene work (default: the " +
+                      std::to_string(RunSettings().thread_count) +
+                      " cores this process may use); the results are the same for any N",
+                  "N");
   add_text_option(*run_app, "--table", table, "Results table (default: OUTPUT's base + .tsv)",
                   "FILE");
   run_app->add_flag("--no-table", run.no_table, "Write no results table");
@@ -206,14 +219,35 @@ int run_cli(int argc, char** argv) {
   add_text_option(*import_app, "--flags-column", flags_column, "Generic table: spot flags", "NAME");
   import_app->add_flag("-q,--quiet", import.quiet, "No status lines; the log still goes to stderr");
 
+  // orlo-duk plot
+  PlotCommandOptions plot;
+  TextOption plot_data, plot_model, plot_top, plot_dpi;
+  CLI::App* plot_app = app.add_subcommand("plot", kPlotDescription);
+  plot_app->footer(kPlotFooter);
+  plot_app->add_option("RESULTS", plot.results_file, "Results table (.tsv) or DUK output (.sig)")
+      ->required();
+  plot_app->add_option("--kind", plot.kind, "ma, volcano, qq or fit")
+      ->required()
+      ->type_name("KIND");
+  add_text_option(*plot_app, "--data", plot_data, "fit: the data file (default: RESULTS if .sig)",
+                  "DATA");
+  add_text_option(*plot_app, "--model", plot_model, "fit: the model file whose curves it draws",
+                  "MOD");
+  plot_app->add_option("-o,--output", plot.output_file, "The plot: FILE.svg, FILE.png or FILE.pdf")
+      ->required()
+      ->type_name("FILE");
+  add_text_option(*plot_app, "--top", plot_top, "Colour the N genes with the largest lambda", "N");
+  add_text_option(*plot_app, "--dpi", plot_dpi, "Resolution of a PNG (default 300)", "D");
+
   // A mistyped command would otherwise reach the parser as a stray argument and be reported
   // as a missing command.
   const std::string first_word = argc > 1 ? argv[1] : "";
   if (!first_word.empty() && first_word[0] != '-' && first_word != "run" &&
-      first_word != "import" && first_word != "simulate" && first_word != "demo")
+      first_word != "import" && first_word != "simulate" && first_word != "demo" &&
+      first_word != "plot")
     return usage_error("orlo-duk", {"'" + first_word +
-                                    "' is not a command; the commands are import, run, simulate "
-                                    "and demo"});
+                                    "' is not a command; the commands are import, run, simulate, "
+                                    "demo and plot"});
 
   try {
     app.parse(argc, argv);
@@ -230,6 +264,7 @@ int run_cli(int argc, char** argv) {
     run.method = method.given();
     run.initial_parameters_file = initial.given();
     run.alternative_file = alternative.given();
+    run.threads = threads.given();
     run.table_file = table.given();
     run.p_values = p_values.given();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -273,5 +308,16 @@ int run_cli(int argc, char** argv) {
   }
 
   if (demo_app->parsed()) return run_demo(demo_folder, demo_quiet);
-  return usage_error("orlo-duk", {"a command is required: import, run, simulate or demo"});
+
+  if (plot_app->parsed()) {
+    plot.data_file = plot_data.given();
+    plot.model_file = plot_model.given();
+    plot.top = plot_top.given();
+    plot.dpi = plot_dpi.given();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> problems = plot_options_problems(plot, arguments);
+    if (!problems.empty()) return usage_error("orlo-duk plot", problems);
+    return run_plot(plot);
+  }
+  return usage_error("orlo-duk", {"a command is required: import, run, simulate, demo or plot"});
 }

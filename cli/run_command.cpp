@@ -86,6 +86,11 @@ std::vector<std::string> run_options_problems(const RunCommandOptions& options,
   if (options.initial_parameters_file)
     add(input_file_problem("--initial", *options.initial_parameters_file));
   if (options.alternative_file) add(input_file_problem("--alternative", *options.alternative_file));
+  if (options.threads) {
+    const auto threads = parse_whole_number(*options.threads);
+    if (!threads || *threads < 1)
+      add(quoted("--threads", *options.threads) + " is not a whole number of at least 1");
+  }
   if (options.table_file && options.table_file->empty()) add("--table is empty");
   if (options.table_file && options.no_table) add("--table and --no-table exclude each other");
   if (options.p_values && !parse_p_value_method(*options.p_values))
@@ -123,6 +128,9 @@ RunSettings run_settings_from(const RunCommandOptions& options) {
   if (options.alternative_file) {
     settings.use_alternative_file = true;
     settings.alternative_file = *options.alternative_file;
+  }
+  if (options.threads) {
+    settings.thread_count = parse_whole_number(*options.threads).value_or(settings.thread_count);
   }
   settings.write_table = !options.no_table;
   if (options.table_file) settings.table_file = *options.table_file;

@@ -20,6 +20,7 @@ struct RunCommandOptions {
   bool orlo_verbose = false;
   bool duk_verbose = false;
   std::optional<std::string> alternative_file;
+  std::optional<std::string> threads;
   std::optional<std::string> table_file;  // --table
   bool no_table = false;
   std::optional<std::string> p_values;  // --p-values

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "model/gene_mean_newton.h"
-#include "numeric/hyper_jet.h"
+#include "model/summary_gene_derivatives.h"
 
 void run_in_order(int count, FunctionRef<void(int i)> body) {
   for (int i = 0; i < count; ++i) body(i);
@@ -15,9 +15,8 @@ namespace {
 constexpr int kP = kNewtonParameterCount;
 constexpr int kPacked = kP * (kP + 1) / 2;
 constexpr int kDerivativeSlots = kP + kPacked;  // per block: the gradient, then the packed Hessian
-using GeneJet = HyperJet<kP + 2>;               // the five parameters, then mu_x and mu_y
-constexpr int kMuX = kP;
-constexpr int kMuY = kP + 1;
+constexpr int kMuX = kGeneMuX;
+constexpr int kMuY = kGeneMuY;
 constexpr double kArmijo = 1e-4;
 constexpr int kMaxHalvings = 50;
 
@@ -126,19 +125,38 @@ double NewtonFit::profile(const double* u) { return profile(u, false); }
 
 double NewtonFit::profile(const double* u, bool also_from_averages) {
   const int gene_count = static_cast<int>(genes_.size());
+  const bool predict = !mean_response_.empty();
+  double step[kP];
+  for (int k = 0; k < kP; ++k) step[k] = u[k] - u_[k];
   loop_(block_count_, [&](int block) {
     const int begin = block * kGenesPerBlock;
     const int end = std::min(begin + kGenesPerBlock, gene_count);
     double sum = 0.0;
     for (int i = begin; i < end; ++i) {
-      GeneMeanFit fit = fit_gene_means(u, genes_[i], mu_x_[i], mu_y_[i]);
+      // The start: the current means moved by their first-order response to the change of the
+      // parameters (the implicit function theorem at the current inner minimum), so that the
+      // inner Newton iteration starts within second order of its minimum.
+      double start_x = mu_x_[i], start_y = mu_y_[i];
+      if (predict) {
+        const float* response = &mean_response_[static_cast<std::size_t>(i) * 2 * kP];
+        for (int k = 0; k < kP; ++k) {
+          start_x += response[k] * step[k];
+          start_y += response[kP + k] * step[k];
+        }
+        start_x = std::max(start_x, 0.0);
+        start_y = std::max(start_y, 0.0);
+      }
+      GeneMeanFit fit = fit_gene_means(u, genes_[i], start_x, start_y);
       if (also_from_averages) {
         // A gene's likelihood can have more than one minimum in its means (a mean near 0
         // against one far above the replicates); the one reached from the averages, clipped at
         // 0, is kept when it is lower.
         const double start_x = std::max(genes_[i].mean_x, 0.0);
         const double start_y = std::max(genes_[i].mean_y, 0.0);
-        if (start_x != mu_x_[i] || start_y != mu_y_[i]) {
+        // (Skipped where the fit started from the averages anyway, as at the engine's start,
+        // whose means are the averages in single precision.)
+        if (static_cast<float>(start_x) != static_cast<float>(mu_x_[i]) ||
+            static_cast<float>(start_y) != static_cast<float>(mu_y_[i])) {
           const GeneMeanFit other = fit_gene_means(u, genes_[i], start_x, start_y);
           if (other.nll < fit.nll) fit = other;
         }
@@ -157,26 +175,23 @@ double NewtonFit::profile(const double* u, bool also_from_averages) {
 
 void NewtonFit::compute_derivatives() {
   const int gene_count = static_cast<int>(genes_.size());
+  mean_response_.resize(genes_.size() * 2 * kP);
   const double* u = u_;
   loop_(block_count_, [&](int block) {
     const int begin = block * kGenesPerBlock;
     const int end = std::min(begin + kGenesPerBlock, gene_count);
     double* sums = &block_sums_[static_cast<std::size_t>(block) * kDerivativeSlots];
     std::fill(sums, sums + kDerivativeSlots, 0.0);
+    GeneDerivatives f;
     for (int i = begin; i < end; ++i) {
-      GeneJet v[kP + 2];
-      for (int k = 0; k < kP; ++k) v[k] = GeneJet::variable(u[k], k);
-      v[kMuX] = GeneJet::variable(mu_x_[i], kMuX);
-      v[kMuY] = GeneJet::variable(mu_y_[i], kMuY);
-      const GeneJet f =
-          summary_gene_nll<GeneJet>(v[0], v[1], v[2], v[3], v[4], v[kMuX], v[kMuY], genes_[i]);
+      summary_gene_derivatives(u, mu_x_[i], mu_y_[i], genes_[i], false, f);
 
       // The means' own block, over the means that are free at the inner minimum (a mean held
       // at 0 does not move with the parameters).
       const bool free_x = !(mu_x_[i] <= 0 && f.gradient[kMuX] > 0);
       const bool free_y = !(mu_y_[i] <= 0 && f.gradient[kMuY] > 0);
-      const double h_xx = f.second(kMuX, kMuX), h_xy = f.second(kMuX, kMuY);
-      const double h_yy = f.second(kMuY, kMuY);
+      const double h_xx = f.hessian[kMuX][kMuX], h_xy = f.hessian[kMuX][kMuY];
+      const double h_yy = f.hessian[kMuY][kMuY];
       // inverse of the free block, zero where a mean is held
       double inv_xx = 0, inv_xy = 0, inv_yy = 0;
       if (free_x && free_y) {
@@ -192,15 +207,23 @@ void NewtonFit::compute_derivatives() {
         inv_yy = 1.0 / h_yy;
       }
 
+      // d(mu)/du = -H_mm^-1 H_mu over the free means.
+      float* response = &mean_response_[static_cast<std::size_t>(i) * 2 * kP];
+      for (int k = 0; k < kP; ++k) {
+        const double c_kx = f.hessian[k][kMuX], c_ky = f.hessian[k][kMuY];
+        response[k] = static_cast<float>(-(inv_xx * c_kx + inv_xy * c_ky));
+        response[kP + k] = static_cast<float>(-(inv_xy * c_kx + inv_yy * c_ky));
+      }
+
       for (int k = 0; k < kP; ++k) sums[k] += f.gradient[k];
       int p = kP;
       for (int k = 0; k < kP; ++k) {
-        const double c_kx = f.second(k, kMuX), c_ky = f.second(k, kMuY);
+        const double c_kx = f.hessian[k][kMuX], c_ky = f.hessian[k][kMuY];
         for (int l = k; l < kP; ++l, ++p) {
-          const double c_lx = f.second(l, kMuX), c_ly = f.second(l, kMuY);
+          const double c_lx = f.hessian[l][kMuX], c_ly = f.hessian[l][kMuY];
           const double schur =
               c_kx * (inv_xx * c_lx + inv_xy * c_ly) + c_ky * (inv_xy * c_lx + inv_yy * c_ly);
-          sums[p] += f.second(k, l) - schur;
+          sums[p] += f.hessian[k][l] - schur;
         }
       }
     }
@@ -275,9 +298,11 @@ bool NewtonFit::iterate() {
       decrement <= kNewtonRelativeTolerance * std::abs(objective_))
     return restarted_means_lower();
 
-  // Backtracking along the projected path.
+  // Backtracking along the projected path: each shorter step is the minimum of the quadratic
+  // through P(0), its slope and the rejected value, kept within [0.1, 0.5] of the last.
   double alpha = 1.0;
-  for (int halving = 0; halving < kMaxHalvings; ++halving, alpha *= 0.5) {
+  double next_alpha = 0.5;
+  for (int halving = 0; halving < kMaxHalvings; ++halving, alpha = next_alpha) {
     double trial[kP];
     project(u_, d, alpha, trial);
     for (int k = 0; k < kP; ++k)
@@ -299,6 +324,10 @@ bool NewtonFit::iterate() {
       compute_derivatives();
       return true;
     }
+    const double excess = value - objective_ - predicted;  // > 0 for a rejected finite value
+    next_alpha = 0.5 * alpha;
+    if (std::isfinite(value) && excess > 0 && predicted < 0)
+      next_alpha = alpha * std::clamp(-predicted / (2.0 * excess), 0.1, 0.5);
   }
   return restarted_means_lower();  // no step lowers P: it is at its rounding floor
 }

@@ -18,8 +18,9 @@ void run_in_order(int count, FunctionRef<void(int i)> body);
 //     P(u) = sum over genes of min over (mu_x, mu_y) >= 0 of summary_gene_nll(u, mu_x, mu_y),
 // u = (sigma_eps_x, sigma_eps_y, rho_eps, var_del_x, var_del_y) (NewtonParameter order).
 //
-// - The inner minima are fit_gene_means, warm-started from the previous means; the genes are
-//   independent and run through the ParallelLoop.
+// - The inner minima are fit_gene_means, started from the current means moved by their
+//   first-order response to the parameters' change; the genes are independent and run through
+//   the ParallelLoop.
 // - The gradient of P is the partial gradient at the fitted means (the envelope theorem); its
 //   exact Hessian is the parameters' block of the full Hessian less, per gene, the Schur
 //   complement term H_um H_mm^-1 H_mu over the gene's free means. Both come from second-order
@@ -75,13 +76,15 @@ class NewtonFit {
   double u_[kNewtonParameterCount];
   std::vector<double> mu_x_, mu_y_, trial_mu_x_, trial_mu_y_;
   std::vector<double> block_sums_;  // per block: scratch for the ordered sums
+  // Per gene, d(mu_x)/du then d(mu_y)/du at the current point (single precision: only a start).
+  std::vector<float> mean_response_;
   double objective_ = 0;
   double gradient_[kNewtonParameterCount] = {};
   double hessian_[kNewtonParameterCount][kNewtonParameterCount] = {};
   int iterations_ = 0;
 };
 
-inline constexpr int kGenesPerBlock = 1024;
+inline constexpr int kGenesPerBlock = 256;
 inline constexpr double kRhoBound = 1.0 - 1e-9;
 inline constexpr double kNewtonRelativeTolerance = 1e-12;
 inline constexpr int kMaxNewtonIterations = 100;

@@ -1,9 +1,11 @@
 #include "estimator/run_estimation.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "data/read_expression_data.h"
 #include "estimator/evolution_file.h"
@@ -15,10 +17,12 @@
 #include "estimator/tolerance_schedule.h"
 #include "model/error_model_nll.h"
 #include "model/gene_mean_nll.h"
+#include "model/gene_workers.h"
 #include "model/gene_summary.h"
 #include "model/replicate_means.h"
 #include "numeric/frprmn.h"
 #include "numeric/numeric_fatal.h"
+#include "numeric/thread_pool.h"
 #include "run/atomic_output_file.h"
 #include "run/diagnostic_file.h"
 #include "run/file_naming.h"
@@ -51,7 +55,7 @@ std::string format(const char* pattern, int value) {
 class EstimationRun {
  public:
   EstimationRun(StatusReporter& reporter, const EstimationRequest& request, EstimatorMemory& memory)
-      : reporter_(reporter), request_(request), memory_(memory) {}
+      : reporter_(reporter), request_(request), memory_(memory), pool_(request.thread_count) {}
 
   void execute();
 
@@ -85,8 +89,10 @@ class EstimationRun {
   OrloDebugFile debug_;
 
   ExpressionData data_;
+  ThreadPool pool_;
   FitWorkspace ws_;
   LineSearchState line_search_;
+  std::vector<GeneWorker> gene_workers_;  // one per thread of the pool, for the mean phase
   double beta_[6] = {};
   double beta_previous_[6] = {};
 };
@@ -177,6 +183,7 @@ EstimationRun::Outcome EstimationRun::set_up_and_fit() {
   }
 
   ws_.data = &data_;
+  ws_.pool = &pool_;
   ws_.mu_x.assign(data_.gene_count, 0.0f);
   ws_.mu_y.assign(data_.gene_count, 0.0f);
   ws_.model = ErrorModel{};
@@ -230,7 +237,11 @@ EstimationRun::Outcome EstimationRun::set_up_and_fit() {
 EstimationRun::Outcome EstimationRun::fit_by_newton() {
   reporter_.append_verbose(kNewtonMethodMessage);
   const std::vector<GeneSummary> genes = summarise_genes(data_);
-  NewtonFit fit(genes, ws_.model, ws_.mu_x, ws_.mu_y, run_in_order);
+  // The fit's blocks of genes are shared out over the run's threads.
+  auto on_threads = [this](int count, FunctionRef<void(int)> body) {
+    pool_.for_each_index(count, [&body](int i, int) { body(i); });
+  };
+  NewtonFit fit(genes, ws_.model, ws_.mu_x, ws_.mu_y, on_threads);
   if (!std::isfinite(fit.objective())) {
     reporter_.report_failure(kNewtonInfeasibleMessage);
     return Outcome::close;
@@ -337,20 +348,38 @@ void EstimationRun::master_iteration(int J) {
 }
 
 void EstimationRun::fit_gene_means(double ftol) {
-  // Each gene's fit reads only that gene's replicates and the model, and its new means are in
-  // place before the next gene is fitted.
-  auto f = [this](double* m) { return gene_mean_nll(ws_, m); };
-  auto df = [this](double* m, double* g) { gene_mean_gradient(ws_, m, g); };
-  for (int i = 0; i < data_.gene_count; ++i) {
-    debug_.begin_gene(data_.data_line_of_gene[i]);
+  // Each gene's fit reads only that gene's replicates and the model and writes only that gene's
+  // means, so the genes are fitted side by side, each thread with its own workspace and line
+  // state, and the result is what a loop in data-file order gives.
+  prepare_gene_workers(gene_workers_, pool_.thread_count(), ws_, line_search_.LINMIN_TOL);
+  // The bracketing reads an EDOM left by earlier work (the error-parameter phases) in its first
+  // fit only; each later gene starts from the errno 0 that the fit before it leaves.
+  const int errno_before = errno;
+  int errno_after = errno;
+  const int G = data_.gene_count;
+  auto fit_gene = [&](int i, int thread) {
+    GeneWorker& worker = gene_workers_[thread];
+    auto f = [&worker](double* m) { return gene_mean_nll(worker.ws, m); };
+    auto df = [&worker](double* m, double* g) { gene_mean_gradient(worker.ws, m, g); };
+    errno = i == 0 ? errno_before : 0;
     double gene_means[3] = {0.0, ws_.mu_x[i], ws_.mu_y[i]};
-    ws_.current_gene = i;
+    worker.ws.current_gene = i;
     int iterations = 0;
     double value = 0.0;
-    frprmn(line_search_, gene_means, 2, ftol, iterations, value, f, df);
+    frprmn(worker.line_search, gene_means, 2, ftol, iterations, value, f, df);
     ws_.mu_x[i] = static_cast<float>(std::abs(gene_means[1]));
     ws_.mu_y[i] = static_cast<float>(std::abs(gene_means[2]));
+    if (i == G - 1) errno_after = errno;
+  };
+  try {
+    pool_.for_each_index(G, fit_gene);
+  } catch (...) {
+    // The trace names the genes up to the one whose fit ended the run, as a loop would.
+    for (int i = 0; i <= pool_.failed_index(); ++i) debug_.begin_gene(data_.data_line_of_gene[i]);
+    throw;
   }
+  for (int i = 0; i < G; ++i) debug_.begin_gene(data_.data_line_of_gene[i]);
+  errno = errno_after;
 }
 
 void EstimationRun::finish(bool at_cap, const std::string& completed) {

@@ -20,6 +20,7 @@ struct EstimationRequest {
   std::optional<std::string> initial_parameters_file;
   double tolerance = 0.0005;
   FitMethod method = kDefaultFitMethod;
+  int thread_count = 1;  // threads that share the per-gene work, >= 1
 };
 
 // Failure texts of ORLO, reported through report_failure.
@@ -41,6 +42,7 @@ inline constexpr const char* kSingleReplicateWarning =
 // means by maximum likelihood and writes the model file. Failures go through report_failure (and
 // so set the stop flag); a numerical dead end is reported through report_numeric_fatal. The model
 // file is written to a temporary file beside it and moved into place only when complete, so a
-// failed or aborted run leaves the previous model file intact.
+// failed or aborted run leaves the previous model file intact. The result does not depend on
+// thread_count by a single bit.
 void run_estimation(StatusReporter& reporter, const EstimationRequest& request,
                     EstimatorMemory& memory);

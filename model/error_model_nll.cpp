@@ -1,13 +1,23 @@
 #include "model/error_model_nll.h"
 
 #include <cassert>
+#include <cerrno>
 #include <cmath>
+
+#include "model/gene_covariance.h"
+#include "numeric/thread_pool.h"
 
 // Every expression below keeps the order of its operations as written, and products such as
 // mx^2 are formed as (mx * mx): the fitted parameters are compared digit for digit across
 // builds, so no term may be regrouped. Per-gene coefficients are the leading factors of the
 // per-replicate products, hoisted out of the replicate loop; a left-to-right product computes the
 // same digits whether its leading factors are formed once per gene or once per replicate.
+//
+// A pass has two steps. First each gene's terms (its log-determinant term and the quadratic form
+// of each replicate, or its share of each gradient entry) are formed, by the pool's threads when
+// there is a pool, each gene independently. Then one thread adds the terms in gene and replicate
+// order, exactly the additions of a single loop over the data, so the value does not depend on
+// the number of threads by a single bit.
 
 void load_error_parameters(ModelScratch& s, const double* v) {
   s.sigma_eps_x = v[kSigmaEpsX];
@@ -25,12 +35,7 @@ void load_error_parameters(ModelScratch& s, const double* v) {
 namespace {
 
 // Covariance matrix of one gene at its current means, and its inverse.
-struct GeneCovariance {
-  double var_x, var_y, cov_xy, det;
-  double inv_xx, inv_xy, inv_yy;
-};
-
-GeneCovariance gene_covariance(const ModelScratch& p, double mx, double my) {
+inline GeneCovariance gene_covariance(const ModelScratch& p, double mx, double my) {
   GeneCovariance c;
   c.var_x = mx * p.sigma_eps_x_sq * mx + p.sigma_del_x_sq;
   c.cov_xy = p.sigma_eps_x * p.sigma_eps_y * p.rho_eps * mx * my +
@@ -43,107 +48,122 @@ GeneCovariance gene_covariance(const ModelScratch& p, double mx, double my) {
   return c;
 }
 
-// The scratch fields hold the last gene evaluated; the pass keeps its values in locals and
-// leaves them behind once, at the end.
-void store_covariance(ModelScratch& s, const GeneCovariance& c) {
-  s.var_x = c.var_x;
-  s.var_y = c.var_y;
-  s.cov_xy = c.cov_xy;
-  s.det = c.det;
-  s.inv_xx = c.inv_xx;
-  s.inv_xy = c.inv_xy;
-  s.inv_yy = c.inv_yy;
-}
-
 // Quadratic form of one residual pair under the inverse covariance.
 inline double quadratic_form(const GeneCovariance& c, double x, double y) {
   return x * c.inv_xx * x + y * c.inv_yy * y + 2 * c.inv_xy * x * y;
 }
 
-// The one pass of the three gradients. kFillEps selects entries 1..3, kFillDel entries 4..5; an
-// entry not selected is never touched after being set to 0.0, so it stays exactly 0.0.
+// Runs body(begin, end, worker) over the genes: on the pool's threads when there is a pool,
+// else as one range on this thread.
+template <class Body>
+void for_each_gene_range(FitWorkspace& ws, Body&& body) {
+  const int G = ws.data->gene_count;
+  if (ws.pool == nullptr) {
+    body(0, G, 0);
+  } else {
+    ws.pool->for_each_range(G, body);
+  }
+}
+
+// The covariance of the last gene goes to the scratch fields, as a single loop would leave it.
+void store_last_gene(FitWorkspace& ws, const ModelScratch& p) {
+  const int last = ws.data->gene_count - 1;
+  if (last >= 0) store_covariance(ws.scratch, gene_covariance(p, ws.mu_x[last], ws.mu_y[last]));
+}
+
+// The per-gene step of a gradient: each selected entry k gets the gene's share A_k / det, with
+// A_k = n_i dD_k + sum over replicates of (dP_k - dD_k Q). kFillEps selects entries 1..3,
+// kFillDel entries 4..5.
+template <bool kFillEps, bool kFillDel>
+inline void gene_gradient_terms(const ModelScratch& p, const ExpressionData& data, double mx,
+                                double my, int i, double* share) {
+  const GeneCovariance c = gene_covariance(p, mx, my);
+  const int n_i = data.replicate_count[i];
+
+  // Determinant derivatives dD_k, and the per-gene leading factors of the numerator derivatives
+  // dP_k: dp_square multiplies the square residual, dp_cross the cross product x * y.
+  double dd[6] = {}, dp_square[6] = {}, dp_cross[6] = {};
+  if constexpr (kFillEps) {
+    dp_square[kSigmaEpsX] = 2 * p.sigma_eps_x * (mx * mx);
+    dp_cross[kSigmaEpsX] = 2 * p.sigma_eps_y * p.rho_eps * mx * my;
+    dd[kSigmaEpsX] =
+        dp_square[kSigmaEpsX] * c.var_y - 2 * p.sigma_eps_y * p.rho_eps * c.cov_xy * mx * my;
+    dp_square[kSigmaEpsY] = 2 * p.sigma_eps_y * (my * my);
+    dp_cross[kSigmaEpsY] = 2 * p.sigma_eps_x * p.rho_eps * mx * my;
+    dd[kSigmaEpsY] =
+        dp_square[kSigmaEpsY] * c.var_x - 2 * p.sigma_eps_x * p.rho_eps * c.cov_xy * mx * my;
+    dp_cross[kRhoEps] = -2 * p.sigma_eps_x * p.sigma_eps_y * mx * my;  // rho_eps has no square
+    dd[kRhoEps] = -2 * p.sigma_eps_x * p.sigma_eps_y * c.cov_xy * mx * my;
+  }
+  if constexpr (kFillDel) {
+    dp_square[kSigmaDelX] = 2 * p.sigma_del_x;
+    dp_cross[kSigmaDelX] = 2 * p.sigma_del_y * p.rho_del;
+    dd[kSigmaDelX] = dp_square[kSigmaDelX] * c.var_y - dp_cross[kSigmaDelX] * c.cov_xy;
+    dp_square[kSigmaDelY] = 2 * p.sigma_del_y;
+    dp_cross[kSigmaDelY] = 2 * p.sigma_del_x * p.rho_del;
+    dd[kSigmaDelY] = dp_square[kSigmaDelY] * c.var_x - dp_cross[kSigmaDelY] * c.cov_xy;
+  }
+
+  double acc[6];
+  for (int k = 1; k <= 5; ++k) acc[k] = n_i * dd[k];
+  const float* x_values = data.x_values(i);
+  const float* y_values = data.y_values(i);
+  for (int j = 0; j < n_i; ++j) {
+    const double x = x_values[j];  // residuals
+    const double y = y_values[j];
+    const double q = quadratic_form(c, x, y);
+    const double x_sq = x * x;
+    const double y_sq = y * y;
+    if constexpr (kFillEps) {
+      acc[kSigmaEpsX] +=
+          dp_square[kSigmaEpsX] * y_sq - dp_cross[kSigmaEpsX] * x * y - dd[kSigmaEpsX] * q;
+      acc[kSigmaEpsY] +=
+          dp_square[kSigmaEpsY] * x_sq - dp_cross[kSigmaEpsY] * x * y - dd[kSigmaEpsY] * q;
+      acc[kRhoEps] += dp_cross[kRhoEps] * x * y - dd[kRhoEps] * q;
+    }
+    if constexpr (kFillDel) {
+      acc[kSigmaDelX] +=
+          dp_square[kSigmaDelX] * y_sq - dp_cross[kSigmaDelX] * x * y - dd[kSigmaDelX] * q;
+      acc[kSigmaDelY] +=
+          dp_square[kSigmaDelY] * x_sq - dp_cross[kSigmaDelY] * x * y - dd[kSigmaDelY] * q;
+    }
+  }
+  constexpr int first = kFillEps ? kSigmaEpsX : kSigmaDelX;
+  constexpr int last = kFillDel ? kSigmaDelY : kRhoEps;
+  for (int k = first; k <= last; ++k) share[k - 1] = acc[k] / c.det;
+}
+
+// The one pass of the three gradients. An entry not selected is never touched after being set
+// to 0.0, so it stays exactly 0.0.
 template <bool kFillEps, bool kFillDel>
 void gradient_pass(FitWorkspace& ws, const double* v, double* g) {
   assert(ws.data != nullptr);
   load_error_parameters(ws.scratch, v);
   const ModelScratch p = ws.scratch;
   const ExpressionData& data = *ws.data;
+  constexpr int first = kFillEps ? kSigmaEpsX : kSigmaDelX;
+  constexpr int last = kFillDel ? kSigmaDelY : kRhoEps;
+
+  // Each gene's shares, five slots per gene.
+  std::vector<double>& shares = ws.pass_terms.gradient;
+  shares.resize(static_cast<std::size_t>(data.gene_count) * 5);
+  for_each_gene_range(ws, [&](int begin, int end, int) {
+    for (int i = begin; i < end; ++i) {
+      gene_gradient_terms<kFillEps, kFillDel>(p, data, ws.mu_x[i], ws.mu_y[i], i,
+                                              shares.data() + static_cast<std::size_t>(i) * 5);
+    }
+  });
+
+  // The sums, gene by gene.
+  double sum[6] = {};
+  for (int i = 0; i < data.gene_count; ++i) {
+    const double* share = shares.data() + static_cast<std::size_t>(i) * 5;
+    for (int k = first; k <= last; ++k) sum[k] += share[k - 1];
+  }
+  store_last_gene(ws, p);
 
   for (int k = 1; k <= 5; ++k) g[k] = 0.0;
-  double sum_1 = 0.0, sum_2 = 0.0, sum_3 = 0.0, sum_4 = 0.0, sum_5 = 0.0;
-
-  GeneCovariance c{};
-  for (int i = 0; i < data.gene_count; ++i) {
-    const double mx = ws.mu_x[i];
-    const double my = ws.mu_y[i];
-    const int n_i = data.replicate_count[i];
-    c = gene_covariance(p, mx, my);
-
-    // Determinant derivatives dD_k, and the per-gene leading factors of the numerator
-    // derivatives dP_k (a: the square term, b: the cross term).
-    double dd_1 = 0, dd_2 = 0, dd_3 = 0, dd_4 = 0, dd_5 = 0;
-    double dp_1a = 0, dp_1b = 0, dp_2a = 0, dp_2b = 0, dp_3 = 0;
-    double dp_4a = 0, dp_4b = 0, dp_5a = 0, dp_5b = 0;
-    if constexpr (kFillEps) {
-      dp_1a = 2 * p.sigma_eps_x * (mx * mx);
-      dp_1b = 2 * p.sigma_eps_y * p.rho_eps * mx * my;
-      dd_1 = dp_1a * c.var_y - 2 * p.sigma_eps_y * p.rho_eps * c.cov_xy * mx * my;
-      dp_2a = 2 * p.sigma_eps_y * (my * my);
-      dp_2b = 2 * p.sigma_eps_x * p.rho_eps * mx * my;
-      dd_2 = dp_2a * c.var_x - 2 * p.sigma_eps_x * p.rho_eps * c.cov_xy * mx * my;
-      dp_3 = -2 * p.sigma_eps_x * p.sigma_eps_y * mx * my;
-      dd_3 = -2 * p.sigma_eps_x * p.sigma_eps_y * c.cov_xy * mx * my;
-    }
-    if constexpr (kFillDel) {
-      dp_4a = 2 * p.sigma_del_x;
-      dp_4b = 2 * p.sigma_del_y * p.rho_del;
-      dd_4 = dp_4a * c.var_y - dp_4b * c.cov_xy;
-      dp_5a = 2 * p.sigma_del_y;
-      dp_5b = 2 * p.sigma_del_x * p.rho_del;
-      dd_5 = dp_5a * c.var_x - dp_5b * c.cov_xy;
-    }
-
-    double acc_1 = n_i * dd_1, acc_2 = n_i * dd_2, acc_3 = n_i * dd_3;
-    double acc_4 = n_i * dd_4, acc_5 = n_i * dd_5;
-    const float* x_values = data.x_values(i);
-    const float* y_values = data.y_values(i);
-    for (int j = 0; j < n_i; ++j) {
-      const double x = x_values[j];  // residuals
-      const double y = y_values[j];
-      const double q = quadratic_form(c, x, y);
-      const double x_sq = x * x;
-      const double y_sq = y * y;
-      if constexpr (kFillEps) {
-        acc_1 += dp_1a * y_sq - dp_1b * x * y - dd_1 * q;
-        acc_2 += dp_2a * x_sq - dp_2b * x * y - dd_2 * q;
-        acc_3 += dp_3 * x * y - dd_3 * q;
-      }
-      if constexpr (kFillDel) {
-        acc_4 += dp_4a * y_sq - dp_4b * x * y - dd_4 * q;
-        acc_5 += dp_5a * x_sq - dp_5b * x * y - dd_5 * q;
-      }
-    }
-    if constexpr (kFillEps) {
-      sum_1 += acc_1 / c.det;
-      sum_2 += acc_2 / c.det;
-      sum_3 += acc_3 / c.det;
-    }
-    if constexpr (kFillDel) {
-      sum_4 += acc_4 / c.det;
-      sum_5 += acc_5 / c.det;
-    }
-  }
-  if (data.gene_count > 0) store_covariance(ws.scratch, c);
-
-  if constexpr (kFillEps) {
-    g[kSigmaEpsX] = sum_1 / 2;
-    g[kSigmaEpsY] = sum_2 / 2;
-    g[kRhoEps] = sum_3 / 2;
-  }
-  if constexpr (kFillDel) {
-    g[kSigmaDelX] = sum_4 / 2;
-    g[kSigmaDelY] = sum_5 / 2;
-  }
+  for (int k = first; k <= last; ++k) g[k] = sum[k] / 2;
 }
 
 }  // namespace
@@ -153,28 +173,50 @@ double error_model_nll(FitWorkspace& ws, const double* v) {
   load_error_parameters(ws.scratch, v);
   const ModelScratch p = ws.scratch;
   const ExpressionData& data = *ws.data;
+  PassTerms& terms = ws.pass_terms;
+  terms.log_det.resize(data.gene_count);
+  terms.quadratic.resize(data.x_flat.size());
+  const int ranges = ws.pool == nullptr ? 1 : ws.pool->thread_count();
+  terms.range_errno.assign(ranges, 0);
 
+  // Each range starts with errno 0 and keeps what its logarithms leave; the caller's own errno is
+  // restored around the pass, since the calling thread runs a range too.
+  const int errno_before = errno;
+  for_each_gene_range(ws, [&](int begin, int end, int worker) {
+    errno = 0;
+    for (int i = begin; i < end; ++i) {
+      const double mx = ws.mu_x[i];
+      const double my = ws.mu_y[i];
+      const int n_i = data.replicate_count[i];
+      const GeneCovariance c = gene_covariance(p, mx, my);
+      // A negative determinant gives NaN here and sets errno to EDOM.
+      terms.log_det[i] = n_i * std::log(c.det);
+      const float* x_values = data.x_values(i);
+      const float* y_values = data.y_values(i);
+      double* quadratic = terms.quadratic.data() + data.replicate_offset[i];
+      for (int j = 0; j < n_i; ++j) quadratic[j] = quadratic_form(c, x_values[j], y_values[j]);
+    }
+    terms.range_errno[worker] = errno;
+  });
+  // The errno of the last failing logarithm in gene order, as a single loop would leave it: that
+  // EDOM is the signal the bracketing search reads to pull its trial point back.
+  errno = errno_before;
+  for (const int range_errno : terms.range_errno) {
+    if (range_errno != 0) errno = range_errno;
+  }
+
+  // The sums, in gene and replicate order.
   int replicate_total = 0;
   double sum_log_det = 0.0;
   double sum_quadratic = 0.0;
-  GeneCovariance c{};
   for (int i = 0; i < data.gene_count; ++i) {
-    const double mx = ws.mu_x[i];
-    const double my = ws.mu_y[i];
     const int n_i = data.replicate_count[i];
-    c = gene_covariance(p, mx, my);
-    // A negative determinant gives NaN here and sets errno to EDOM; that is the signal the
-    // bracketing search reads to pull its trial point back, so errno is left as it is.
-    sum_log_det += n_i * std::log(c.det);
-
-    const float* x_values = data.x_values(i);
-    const float* y_values = data.y_values(i);
-    for (int j = 0; j < n_i; ++j) {
-      sum_quadratic += quadratic_form(c, x_values[j], y_values[j]);  // residuals
-    }
+    sum_log_det += terms.log_det[i];
+    const double* quadratic = terms.quadratic.data() + data.replicate_offset[i];
+    for (int j = 0; j < n_i; ++j) sum_quadratic += quadratic[j];
     replicate_total += n_i;
   }
-  if (data.gene_count > 0) store_covariance(ws.scratch, c);
+  store_last_gene(ws, p);
 
   return std::log(kTwoPi) * replicate_total + 0.5 * sum_log_det + 0.5 * sum_quadratic;
 }

@@ -5,6 +5,8 @@
 
 #include "data/expression_data.h"
 
+class ThreadPool;
+
 // The five error parameters, one-based: entry 0 exists and is never used. The order is the same
 // in memory, in the model file, in the evolution file and in every minimization.
 using ErrorModel = std::array<double, 6>;
@@ -26,9 +28,20 @@ struct ModelScratch {
   double inv_xx = 0, inv_xy = 0, inv_yy = 0;
 };
 
+// Per-gene and per-replicate terms of one error-model pass, formed by several threads and then
+// summed on one thread in gene order. Sized by the pass itself; nothing reads them between passes.
+struct PassTerms {
+  std::vector<double> log_det;    // n_i * log(det_i), per gene
+  std::vector<double> quadratic;  // quadratic form of each replicate, at its flat-array position
+  std::vector<double> gradient;   // five entries per gene: the gene's share of each g[k]
+  std::vector<int> range_errno;   // errno left by each range's logarithms, 0 for none
+};
+
 // The fitting state that the likelihoods read: the data set, one current mean per gene and
 // channel (single precision), the gene of the per-gene objectives and the error model they use.
-// One workspace belongs to one engine run; the likelihoods are not re-entrant on a workspace.
+// One workspace belongs to one thread of an engine run; the likelihoods are not re-entrant on a
+// workspace. With a pool, the error-model passes share their per-gene work among its threads
+// (the pool is not owned and must outlive every pass).
 struct FitWorkspace {
   ExpressionData* data = nullptr;
   std::vector<float> mu_x;
@@ -36,4 +49,6 @@ struct FitWorkspace {
   int current_gene = 0;
   ErrorModel model{};
   ModelScratch scratch;
+  ThreadPool* pool = nullptr;
+  PassTerms pass_terms;
 };

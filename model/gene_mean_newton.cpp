@@ -3,20 +3,26 @@
 #include <algorithm>
 #include <cmath>
 
-#include "numeric/hyper_jet.h"
+#include "model/summary_gene_derivatives.h"
 
 namespace {
-
-using MeanJet = HyperJet<2>;
 
 double nll_at(const double* u, const GeneSummary& s, double mu_x, double mu_y) {
   return summary_gene_nll<double>(u[0], u[1], u[2], u[3], u[4], mu_x, mu_y, s);
 }
 
+// The gradient (g[0], g[1]) and Hessian (h00, h01, h11) over the two means.
+struct MeanJet {
+  double gradient[2];
+  double hessian[3];
+};
+
 MeanJet jet_at(const double* u, const GeneSummary& s, double mu_x, double mu_y) {
-  auto c = [](double value) { return MeanJet::constant(value); };
-  return summary_gene_nll<MeanJet>(c(u[0]), c(u[1]), c(u[2]), c(u[3]), c(u[4]),
-                                   MeanJet::variable(mu_x, 0), MeanJet::variable(mu_y, 1), s);
+  GeneDerivatives d;
+  summary_gene_derivatives(u, mu_x, mu_y, s, true, d);
+  return {{d.gradient[kGeneMuX], d.gradient[kGeneMuY]},
+          {d.hessian[kGeneMuX][kGeneMuX], d.hessian[kGeneMuX][kGeneMuY],
+           d.hessian[kGeneMuY][kGeneMuY]}};
 }
 
 // The step -H^-1 g on a 2 x 2 system, with the eigenvalues of H replaced by their absolute

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/error_model_nll.h"
+#include "model/gene_covariance.h"
 #include "numeric/numeric_fatal.h"
 
 // As in the error-model likelihood, every expression keeps the order of its operations as
@@ -13,35 +14,35 @@
 
 namespace {
 
-// Writes the covariance matrix into the scratch fields and ends the run when it is not positive
-// definite: the per-gene fit cannot go on from such a point.
-void store_checked_covariance(ModelScratch& s, double var_x, double cov_xy, double var_y) {
-  s.var_x = var_x;
-  s.cov_xy = cov_xy;
-  s.var_y = var_y;
-  s.det = var_x * var_y - cov_xy * cov_xy;
-  if (!(s.det > 0)) {  // zero, negative or NaN
+// The covariance matrix from its three entries; ends the run when it is not positive definite,
+// since the per-gene fit cannot go on from such a point.
+GeneCovariance checked_covariance(double var_x, double cov_xy, double var_y) {
+  GeneCovariance c;
+  c.var_x = var_x;
+  c.cov_xy = cov_xy;
+  c.var_y = var_y;
+  c.det = var_x * var_y - cov_xy * cov_xy;
+  if (!(c.det > 0)) {  // zero, negative or NaN
     throw NumericFatal::single_line(kDeterminantNotPositiveMessage);
   }
+  c.inv_xx = c.var_y / c.det;
+  c.inv_xy = -c.cov_xy / c.det;
+  c.inv_yy = c.var_x / c.det;
+  return c;
 }
 
-// Negative log-likelihood of gene g's replicates around (m1, m2), with the covariance already
-// in the scratch fields.
-double replicate_nll(ModelScratch& s, const ExpressionData& data, int g, double m1, double m2) {
+// Negative log-likelihood of gene g's replicates around (m1, m2) under the covariance c.
+double replicate_nll(const GeneCovariance& c, const ExpressionData& data, int g, double m1,
+                     double m2) {
   const int n = data.replicate_count[g];
-  const double log_det_total = n * std::log(s.det);
-  s.inv_xx = s.var_y / s.det;
-  s.inv_xy = -s.cov_xy / s.det;
-  s.inv_yy = s.var_x / s.det;
-  const double inv_xx = s.inv_xx, inv_xy = s.inv_xy, inv_yy = s.inv_yy;
-
+  const double log_det_total = n * std::log(c.det);
   const float* x_values = data.x_values(g);
   const float* y_values = data.y_values(g);
   double sum_quadratic = 0.0;
   for (int j = 0; j < n; ++j) {
     const double rx = x_values[j] - m1;
     const double ry = y_values[j] - m2;
-    sum_quadratic += rx * inv_xx * rx + ry * inv_yy * ry + 2 * inv_xy * rx * ry;
+    sum_quadratic += rx * c.inv_xx * rx + ry * c.inv_yy * ry + 2 * c.inv_xy * rx * ry;
   }
   return n * std::log(kTwoPi) + 0.5 * log_det_total + 0.5 * sum_quadratic;
 }
@@ -71,11 +72,13 @@ double gene_mean_nll(FitWorkspace& ws, double* m) {
   const double m1 = m[1];
   const double m2 = m[2];
 
-  store_checked_covariance(s, s.sigma_eps_x_sq * m1 * m1 + s.sigma_del_x_sq,
-                           s.sigma_del_x * s.sigma_del_y * s.rho_del +
-                               s.sigma_eps_x * s.sigma_eps_y * s.rho_eps * m1 * m2,
-                           s.sigma_eps_y_sq * m2 * m2 + s.sigma_del_y_sq);
-  return replicate_nll(s, *ws.data, ws.current_gene, m1, m2);
+  const GeneCovariance c =
+      checked_covariance(s.sigma_eps_x_sq * m1 * m1 + s.sigma_del_x_sq,
+                         s.sigma_del_x * s.sigma_del_y * s.rho_del +
+                             s.sigma_eps_x * s.sigma_eps_y * s.rho_eps * m1 * m2,
+                         s.sigma_eps_y_sq * m2 * m2 + s.sigma_del_y_sq);
+  store_covariance(s, c);
+  return replicate_nll(c, *ws.data, ws.current_gene, m1, m2);
 }
 
 void gene_mean_gradient(FitWorkspace& ws, double* m, double* grad) {
@@ -97,11 +100,13 @@ void gene_mean_gradient(FitWorkspace& ws, double* m, double* grad) {
   const double m2 = m[2];
 
   // Covariance matrix; no determinant check here, a zero determinant gives inf or NaN.
-  const double var_x = p.sigma_eps_x_sq * m1 * m1 + p.sigma_del_x_sq;
-  const double cov_xy = p.sigma_del_x * p.sigma_del_y * p.rho_del +
-                        p.sigma_eps_x * p.sigma_eps_y * p.rho_eps * m1 * m2;
-  const double var_y = p.sigma_eps_y_sq * m2 * m2 + p.sigma_del_y_sq;
-  const double det = var_x * var_y - cov_xy * cov_xy;
+  GeneCovariance c;
+  c.var_x = p.sigma_eps_x_sq * m1 * m1 + p.sigma_del_x_sq;
+  c.cov_xy = p.sigma_del_x * p.sigma_del_y * p.rho_del +
+             p.sigma_eps_x * p.sigma_eps_y * p.rho_eps * m1 * m2;
+  c.var_y = p.sigma_eps_y_sq * m2 * m2 + p.sigma_del_y_sq;
+  c.det = c.var_x * c.var_y - c.cov_xy * c.cov_xy;
+  const double var_x = c.var_x, var_y = c.var_y, cov_xy = c.cov_xy, det = c.det;
 
   // Derivatives of det with respect to m1 and m2.
   const double dd_1 = 2 * p.sigma_eps_x_sq * m1 * var_y -
@@ -109,16 +114,11 @@ void gene_mean_gradient(FitWorkspace& ws, double* m, double* grad) {
   const double dd_2 = 2 * p.sigma_eps_y_sq * m2 * var_x -
                       2 * cov_xy * p.sigma_eps_x * p.sigma_eps_y * p.rho_eps * m1;
 
-  const double inv_xx = var_y / det;
-  const double inv_xy = -cov_xy / det;
-  const double inv_yy = var_x / det;
-  s.var_x = var_x;
-  s.var_y = var_y;
-  s.cov_xy = cov_xy;
-  s.det = det;
-  s.inv_xx = inv_xx;
-  s.inv_xy = inv_xy;
-  s.inv_yy = inv_yy;
+  c.inv_xx = var_y / det;
+  c.inv_xy = -cov_xy / det;
+  c.inv_yy = var_x / det;
+  store_covariance(s, c);
+  const double inv_xx = c.inv_xx, inv_xy = c.inv_xy, inv_yy = c.inv_yy;
 
   // Log-determinant term, then per replicate the variance terms and the residual terms.
   double grad_1 = n * dd_1 / det / 2;
@@ -150,9 +150,11 @@ double common_mean_nll(FitWorkspace& ws, double t) {
 
   const double mean = std::fabs(t);
   // rho_eps takes part in full; only the additive term vanishes with rho_del = 0.
-  store_checked_covariance(s, s.sigma_eps_x_sq * mean * mean + s.sigma_del_x_sq,
-                           s.sigma_eps_x * s.sigma_eps_y * s.rho_eps * mean * mean +
-                               s.sigma_del_x * s.sigma_del_y * s.rho_del,
-                           s.sigma_eps_y_sq * mean * mean + s.sigma_del_y_sq);
-  return replicate_nll(s, *ws.data, ws.current_gene, mean, mean);
+  const GeneCovariance c =
+      checked_covariance(s.sigma_eps_x_sq * mean * mean + s.sigma_del_x_sq,
+                         s.sigma_eps_x * s.sigma_eps_y * s.rho_eps * mean * mean +
+                             s.sigma_del_x * s.sigma_del_y * s.rho_del,
+                         s.sigma_eps_y_sq * mean * mean + s.sigma_del_y_sq);
+  store_covariance(s, c);
+  return replicate_nll(c, *ws.data, ws.current_gene, mean, mean);
 }

@@ -42,7 +42,8 @@ struct HyperJet {
 
 // f(a) given f, f' and f'' at a.value: the chain rule of second order.
 template <int N>
-HyperJet<N> chain(const HyperJet<N>& a, double f, double df, double d2f) {
+[[gnu::always_inline]] inline HyperJet<N> chain(const HyperJet<N>& a, double f, double df,
+                                                double d2f) {
   HyperJet<N> r;
   r.value = f;
   for (int k = 0; k < N; ++k) r.gradient[k] = df * a.gradient[k];
@@ -54,7 +55,7 @@ HyperJet<N> chain(const HyperJet<N>& a, double f, double df, double d2f) {
 }
 
 template <int N>
-HyperJet<N> operator+(const HyperJet<N>& a, const HyperJet<N>& b) {
+[[gnu::always_inline]] inline HyperJet<N> operator+(const HyperJet<N>& a, const HyperJet<N>& b) {
   HyperJet<N> r;
   r.value = a.value + b.value;
   for (int k = 0; k < N; ++k) r.gradient[k] = a.gradient[k] + b.gradient[k];
@@ -63,7 +64,7 @@ HyperJet<N> operator+(const HyperJet<N>& a, const HyperJet<N>& b) {
 }
 
 template <int N>
-HyperJet<N> operator-(const HyperJet<N>& a, const HyperJet<N>& b) {
+[[gnu::always_inline]] inline HyperJet<N> operator-(const HyperJet<N>& a, const HyperJet<N>& b) {
   HyperJet<N> r;
   r.value = a.value - b.value;
   for (int k = 0; k < N; ++k) r.gradient[k] = a.gradient[k] - b.gradient[k];
@@ -72,7 +73,7 @@ HyperJet<N> operator-(const HyperJet<N>& a, const HyperJet<N>& b) {
 }
 
 template <int N>
-HyperJet<N> operator*(const HyperJet<N>& a, const HyperJet<N>& b) {
+[[gnu::always_inline]] inline HyperJet<N> operator*(const HyperJet<N>& a, const HyperJet<N>& b) {
   HyperJet<N> r;
   r.value = a.value * b.value;
   for (int k = 0; k < N; ++k) r.gradient[k] = a.value * b.gradient[k] + b.value * a.gradient[k];
@@ -85,7 +86,7 @@ HyperJet<N> operator*(const HyperJet<N>& a, const HyperJet<N>& b) {
 }
 
 template <int N>
-HyperJet<N> operator*(double c, const HyperJet<N>& a) {
+[[gnu::always_inline]] inline HyperJet<N> operator*(double c, const HyperJet<N>& a) {
   HyperJet<N> r;
   r.value = c * a.value;
   for (int k = 0; k < N; ++k) r.gradient[k] = c * a.gradient[k];
@@ -94,25 +95,25 @@ HyperJet<N> operator*(double c, const HyperJet<N>& a) {
 }
 
 template <int N>
-HyperJet<N> operator+(double c, const HyperJet<N>& a) {
+[[gnu::always_inline]] inline HyperJet<N> operator+(double c, const HyperJet<N>& a) {
   HyperJet<N> r = a;
   r.value = c + a.value;
   return r;
 }
 
 template <int N>
-HyperJet<N> operator-(double c, const HyperJet<N>& a) {
+[[gnu::always_inline]] inline HyperJet<N> operator-(double c, const HyperJet<N>& a) {
   return c + (-1.0) * a;
 }
 
 template <int N>
-HyperJet<N> operator/(const HyperJet<N>& a, const HyperJet<N>& b) {
+[[gnu::always_inline]] inline HyperJet<N> operator/(const HyperJet<N>& a, const HyperJet<N>& b) {
   const double inverse = 1.0 / b.value;
   return a * chain(b, inverse, -inverse * inverse, 2.0 * inverse * inverse * inverse);
 }
 
 template <int N>
-HyperJet<N> log(const HyperJet<N>& a) {
+[[gnu::always_inline]] inline HyperJet<N> log(const HyperJet<N>& a) {
   const double inverse = 1.0 / a.value;
   return chain(a, std::log(a.value), inverse, -inverse * inverse);
 }

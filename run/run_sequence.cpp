@@ -27,6 +27,7 @@ void run_engines(StatusReporter& reporter, const RunSettings& settings, Estimato
     request.use_tolerance = settings.use_tolerance;
     request.initial_parameters_file = settings.initial_parameters_file;
     request.tolerance = settings.tolerance;
+    request.thread_count = settings.thread_count;
     request.method = settings.fit_method;
     run_estimation(reporter, request, memory);
   }
@@ -36,7 +37,7 @@ void run_engines(StatusReporter& reporter, const RunSettings& settings, Estimato
         settings.use_alternative_file ? settings.alternative_file : settings.data_file;
     SignificanceResults results;
     run_significance(reporter, input, settings.model_file, settings.output_file,
-                     settings.duk_verbose, &results);
+                     settings.duk_verbose, &results, settings.thread_count);
     // The table and the closing count follow a DUK run that wrote its output.
     if (results.complete) {
       StatisticsRequest request;

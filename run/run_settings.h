@@ -3,6 +3,7 @@
 #include <string>
 
 #include "estimator/fit_method.h"
+#include "numeric/thread_pool.h"
 #include "statistics/p_value_method.h"
 
 // Every file name and option of one run, with the defaults of a fresh program start. The front
@@ -28,6 +29,9 @@ struct RunSettings {
   bool use_alternative_file = false;
   std::string alternative_file;
 
+  // Threads that share the per-gene work of both engines: every core the process may use. The
+  // results are the same for every count.
+  int thread_count = usable_core_count();
   // The results table that follows DUK, and how its p-values are made.
   bool write_table = true;
   std::string table_file;  // empty: propose_table_file(output_file, data_file)

@@ -15,7 +15,10 @@ inline constexpr const char* kDukEarlyTerminationMessage = "Early Termination of
 // written again to output_file with the results appended. Returns at once, touching nothing,
 // when the stop flag is already set. The output is written to a temporary file beside it and
 // moved into place only when complete. When `results` is given and the output was written, it
-// receives the data, the model and the per-gene results; otherwise it is left untouched.
+// receives the data, the model and the per-gene results; otherwise it is left untouched. The
+// genes are fitted on thread_count threads (>= 1); the output and the trace are the same for
+// every count.
 void run_significance(StatusReporter& reporter, const std::string& input_file,
                       const std::string& model_file, const std::string& output_file,
-                      bool duk_verbose, SignificanceResults* results = nullptr);
+                      bool duk_verbose, SignificanceResults* results = nullptr,
+                      int thread_count = 1);

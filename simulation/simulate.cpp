@@ -53,8 +53,7 @@ std::string write_text_file(const std::string& path, const std::string& text) {
 
 std::string simulation_settings_problem(const SimulationSettings& settings) {
   const SimulatedErrorModel& model = settings.model;
-  if (settings.gene_count < 1 || settings.gene_count > kMaxSimulatedGenes)
-    return "the number of genes must be from 1 to " + std::to_string(kMaxSimulatedGenes);
+  if (settings.gene_count < 1) return "the number of genes must be at least 1";
   if (settings.replicate_count < 1 || settings.replicate_count > kMaxSimulatedReplicates)
     return "the number of replicates must be from 1 to " + std::to_string(kMaxSimulatedReplicates);
   if (!(settings.de_fraction >= 0.0 && settings.de_fraction <= 1.0))

@@ -32,7 +32,6 @@ struct SimulationSettings {
   double max_log2_fold = 3.0;
 };
 
-inline constexpr int kMaxSimulatedGenes = 50000;     // the data reader keeps at most this many
 inline constexpr int kMaxSimulatedReplicates = 100;  // X0 .. X99
 
 struct SimulatedGene {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLocale>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -37,6 +38,9 @@ int Application::run() {
           .arg(kDocumentationVariable),
       "address");
   parser.addOption(documentation_option);
+  const QCommandLineOption show_documentation_option(
+      "show-documentation", "Print the address that the Documentation button opens, and exit.");
+  parser.addOption(show_documentation_option);
   parser.process(*this);
 
   std::optional<std::string> option_value;
@@ -46,6 +50,10 @@ int Application::run() {
   const std::string address = documentation_address(
       option_value, std::getenv(kDocumentationVariable),
       QFile::encodeName(applicationDirPath()).toStdString(), ORLO_DUK_INSTALLED_MANUAL);
+  if (parser.isSet(show_documentation_option)) {
+    std::printf("%s\n", address.c_str());
+    return 0;
+  }
 
   MainDialog dialog(address);
   dialog.exec();

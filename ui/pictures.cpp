@@ -1,6 +1,7 @@
 #include "ui/pictures.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -295,16 +296,18 @@ void Picture::paintEvent(QPaintEvent*) {
   }
 }
 
+QImage logo_image(int side) {
+  QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  paint_logo(painter, QRectF(0, 0, side, side));
+  painter.end();
+  return image;
+}
+
 QIcon application_icon() {
   QIcon icon;
-  for (const int side : {16, 24, 32, 48, 64, 128, 256}) {
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paint_logo(painter, QRectF(0, 0, side, side));
-    painter.end();
-    icon.addPixmap(pixmap);
-  }
+  for (const int side : kIconSides) icon.addPixmap(QPixmap::fromImage(logo_image(side)));
   return icon;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QSize>
 #include <QWidget>
 
@@ -39,7 +40,15 @@ class Picture : public QWidget {
   QSize size_hint_;
 };
 
-// The application icon: the logo at the sizes that title bars and task bars ask for.
+// The sizes, in pixels, at which the logo is drawn for title bars, task bars and the desktop's
+// icon theme.
+inline constexpr int kIconSides[] = {16, 24, 32, 48, 64, 128, 256};
+
+// The logo on a transparent square of side x side pixels. Needs no QGuiApplication, so a build
+// step can write the desktop icon files with it.
+QImage logo_image(int side);
+
+// The application icon: the logo at each of kIconSides.
 QIcon application_icon();
 
 // The version line of the About box.

@@ -146,6 +146,20 @@ TEST(CliProgram, RejectsAToleranceThatIsNotANonNegativeNumberBeforeAnyEngineRuns
   EXPECT_EQ(folder_listing(dir.path()), std::vector<std::string>{"data.txt"});
 }
 
+TEST(CliProgram, RejectsAThreadCountThatIsNotAWholeNumberOfAtLeastOneBeforeAnyEngineRuns) {
+  TempDir dir;
+  write_file(dir.file("data.txt"), small_data_text());
+  for (const std::string value : {"0", "-2", "abc", "1.5", "4x", ""}) {
+    SCOPED_TRACE(value);
+    const CliResult result = run_orlo_duk({"run", "data.txt", "--threads", value}, dir.path());
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("--threads '" + value + "' is not a whole number of at least 1"),
+              std::string::npos)
+        << result.err;
+  }
+  EXPECT_EQ(folder_listing(dir.path()), std::vector<std::string>{"data.txt"});
+}
+
 TEST(CliProgram, ReportsEveryMissingOrIrregularInputFileWithItsFlag) {
   TempDir dir;
   fs::create_directory(dir.path() / "folder");
@@ -275,10 +289,16 @@ TEST(CliRun, ExitsOneWithTheMessageWhenANumericalDeadEndEndsTheRun) {
   TempDir dir;
   write_file(dir.file("data.txt"), kOverflowingData);
   write_file(dir.file("data.mod"), kOverflowingModel);
-  const CliResult result = run_orlo_duk({"run", "data.txt", "--no-orlo", "-q"}, dir.path());
-  EXPECT_EQ(result.status, 1);
-  // Quiet leaves the log: the reader's count, then the dead end's line exactly once.
-  EXPECT_EQ(result.err, "Found 2 genes\nError: Determinant of correlation matrix is not positive\n");
+  // On worker threads too, the dead end ends the run and not the process.
+  for (const char* threads : {"1", "4"}) {
+    SCOPED_TRACE(std::string("--threads ") + threads);
+    const CliResult result =
+        run_orlo_duk({"run", "data.txt", "--no-orlo", "-q", "--threads", threads}, dir.path());
+    EXPECT_EQ(result.status, 1);
+    // Quiet leaves the log: the reader's count, then the dead end's line exactly once.
+    EXPECT_EQ(result.err,
+              "Found 2 genes\nError: Determinant of correlation matrix is not positive\n");
+  }
 }
 
 TEST(CliDemo, SimulatesRunsBothEnginesAndRanksTenGenesAgainstTheTruth) {

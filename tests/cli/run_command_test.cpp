@@ -18,6 +18,7 @@ TEST(RunCommand, FillsTheSettingsFromTheFlags) {
   EXPECT_EQ(plain.tolerance, 0.0005);
   EXPECT_FALSE(plain.use_initial_parameters);
   EXPECT_FALSE(plain.use_alternative_file);
+  EXPECT_EQ(plain.thread_count, usable_core_count());
   EXPECT_EQ(plain.fit_method, FitMethod::alternating);
 
   options.model_file = "m.model";
@@ -30,6 +31,7 @@ TEST(RunCommand, FillsTheSettingsFromTheFlags) {
   options.orlo_verbose = true;
   options.duk_verbose = true;
   options.alternative_file = "other.txt";
+  options.threads = "3";
   options.method = "newton";
   const RunSettings full = run_settings_from(options);
   EXPECT_EQ(full.model_file, "m.model");
@@ -45,6 +47,7 @@ TEST(RunCommand, FillsTheSettingsFromTheFlags) {
   EXPECT_TRUE(full.duk_verbose);
   EXPECT_TRUE(full.use_alternative_file);
   EXPECT_EQ(full.alternative_file, "other.txt");
+  EXPECT_EQ(full.thread_count, 3);
   EXPECT_EQ(full.fit_method, FitMethod::newton);
 }
 

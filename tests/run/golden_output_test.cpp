@@ -20,8 +20,10 @@ std::string first_difference(const std::string& expected, const std::string& act
   while (true) {
     const std::size_t end_e = expected.find('\n', start);
     const std::size_t end_a = actual.find('\n', start);
-    const std::string e = expected.substr(start, end_e == std::string::npos ? end_e : end_e - start + 1);
-    const std::string a = actual.substr(start, end_a == std::string::npos ? end_a : end_a - start + 1);
+    const std::string e =
+        expected.substr(start, end_e == std::string::npos ? end_e : end_e - start + 1);
+    const std::string a =
+        actual.substr(start, end_a == std::string::npos ? end_a : end_a - start + 1);
     if (e != a) {
       return "line " + std::to_string(line) + ":\n  expected: " + e + "\n  actual:   " + a;
     }
@@ -44,7 +46,9 @@ void expect_golden(const std::string& actual_path, const std::string& golden_nam
   EXPECT_TRUE(expected == actual) << first_difference(expected, actual);
 }
 
-TEST(GoldenOutput, WholeRunOnTheSmallExperimentWritesTheRecordedFiles) {
+// The whole run with both traces on `threads` threads; its files must not change by a byte with
+// the thread count, so every count compares with the same golden files.
+void run_small_experiment_and_compare(int threads) {
   TempDir dir;
   const std::string data = dir.file("small.txt");
   std::filesystem::copy_file(fixture_path("small_experiment.txt"), data);
@@ -55,6 +59,7 @@ TEST(GoldenOutput, WholeRunOnTheSmallExperimentWritesTheRecordedFiles) {
   settings.write_evolution = true;
   settings.orlo_verbose = true;
   settings.duk_verbose = true;
+  settings.thread_count = threads;
   EstimatorMemory memory;
   RecordingReporter reporter;
   run_sequence(reporter, settings, memory);
@@ -65,6 +70,13 @@ TEST(GoldenOutput, WholeRunOnTheSmallExperimentWritesTheRecordedFiles) {
   expect_golden(data + ".evolution", "small.txt.evolution");
   expect_golden(data + ".ORLOdebug", "small.txt.ORLOdebug");
   expect_golden(data + ".DUKdebug", "small.txt.DUKdebug");
+}
+
+TEST(GoldenOutput, WholeRunOnTheSmallExperimentWritesTheRecordedFilesOnOneAndOnFourThreads) {
+  for (const int threads : {1, 4}) {
+    SCOPED_TRACE("threads " + std::to_string(threads));
+    run_small_experiment_and_compare(threads);
+  }
 }
 
 }  // namespace

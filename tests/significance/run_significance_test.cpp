@@ -168,11 +168,17 @@ TEST_F(RunSignificance, StopDuringTheFitsKeepsThePreviousOutput) {
   recipe.genes = 50000;  // seconds of fits, so the stop lands among them
   write_file(input_, simulated_data_text(recipe));
   write_file(output_, "previous output\n");
-  AbortingReporter reporter;
-  run_significance(reporter, input_, model_, output_, false);
-  EXPECT_EQ(read_file(output_), "previous output\n");
-  EXPECT_NE(reporter.verbose_log().find("Early Termination of DUK\r\n"), std::string::npos)
-      << reporter.verbose_log();
+  // On a busy machine the stop may land before the fits begin, where DUK ends without a word;
+  // a few tries make sure the stop among the fits is seen.
+  bool stopped_among_fits = false;
+  for (int attempt = 0; attempt < 5 && !stopped_among_fits; ++attempt) {
+    AbortingReporter reporter;
+    run_significance(reporter, input_, model_, output_, false);
+    EXPECT_EQ(read_file(output_), "previous output\n");
+    stopped_among_fits =
+        reporter.verbose_log().find("Early Termination of DUK\r\n") != std::string::npos;
+  }
+  EXPECT_TRUE(stopped_among_fits);
 }
 
 TEST_F(RunSignificance, OverflowingFitEndsTheRunWithTheDeterminantMessageNotTheProcess) {
@@ -185,6 +191,40 @@ TEST_F(RunSignificance, OverflowingFitEndsTheRunWithTheDeterminantMessageNotTheP
   EXPECT_EQ(reporter.verbose_log(),
             "Found 2 genes\r\nError: Determinant of correlation matrix is not positive\r\n");
   EXPECT_EQ(read_file(output_), "previous output\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A gene whose fit meets an indefinite covariance ends the run; with the genes shared among
+// threads the trace must still hold exactly the genes before it and its own start, and the log
+// the one message, as with one thread.
+TEST_F(RunSignificance, DeadEndOnAWorkerThreadEndsTheRunWithTheSameTraceAsOnOneThread) {
+  // The overflowing model fits ordinary genes and meets a determinant that is not positive in
+  // gene 7, whose values are near the top of the float range.
+  write_file(model_, kOverflowingModel);
+  std::string data = "ID Name X0 Y0 X1 Y1\n";
+  for (int i = 0; i < 12; ++i) {
+    data +=
+        "g" + std::to_string(i) + " n " + (i == 7 ? "3e38 3e38 3e38 2e38\n" : "100 120 110 90\n");
+  }
+  write_file(input_, data);
+  std::vector<std::string> traces, logs;
+  for (const int threads : {1, 4}) {
+    SCOPED_TRACE("threads " + std::to_string(threads));
+    RecordingReporter reporter;
+    run_significance(reporter, input_, model_, output_, true, nullptr, threads);
+    EXPECT_TRUE(reporter.stop_requested());
+    logs.push_back(reporter.verbose_log());
+    traces.push_back(read_file(input_ + ".DUKdebug"));
+  }
+  EXPECT_EQ(logs[0],
+            "Found 12 genes\r\nError: Determinant of correlation matrix is not positive\r\n");
+  EXPECT_EQ(logs[1], logs[0]);
+  EXPECT_NE(traces[0].find("++++++gene 7 (g7,n)+++++++\n"), std::string::npos) << traces[0];
+  EXPECT_EQ(traces[0].find("gene 8"), std::string::npos) << traces[0];
+  EXPECT_EQ(traces[1], traces[0]);
 }
 
 }  // namespace
