@@ -188,3 +188,39 @@ TEST_F(RunSequence, RefusesABadModelBeforeAnyEngineStarts) {
   EXPECT_EQ(duk.verbose_log(), refused);
   EXPECT_FALSE(std::filesystem::exists(settings_.output_file));
 }
+
+namespace {
+
+// The desktop program sets no table name: the table goes beside the output file, and the log
+// closes with the count and the method, also when the output is not named after the data.
+TEST_F(RunSequence, WritesTheResultsTableBesideTheOutputAndEndsTheLogWithTheCount) {
+  settings_.output_file = dir_.file("elsewhere.sig");
+  RecordingReporter reporter;
+  run_sequence(reporter, settings_, memory_);
+  const std::string table = read_file(dir_.file("elsewhere.tsv"));
+  EXPECT_TRUE(
+      table.starts_with("ID\tName\tline\tn\tmu_X\tmu_Y\tAveExpr\tlogFC\tlambda\tP.Value\t"
+                        "adj.P.Val\tmuRATIO\ttempered\n"))
+      << table;
+  const std::string log = reporter.verbose_log();
+  const std::string last = " genes at adj.P.Val <= 0.05 (p-values: moderated)\r\n";
+  EXPECT_TRUE(log.ends_with(last)) << log;
+
+  // No table when asked for none; a failed DUK writes neither table nor count.
+  std::filesystem::remove(dir_.file("elsewhere.tsv"));
+  settings_.write_table = false;
+  settings_.run_orlo = false;
+  RecordingReporter quiet;
+  run_sequence(quiet, settings_, memory_);
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("elsewhere.tsv")));
+  EXPECT_TRUE(quiet.verbose_log().ends_with(last)) << quiet.verbose_log();
+
+  settings_.write_table = true;
+  settings_.model_file = dir_.file("missing.mod");
+  RecordingReporter failed;
+  run_sequence(failed, settings_, memory_);
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("elsewhere.tsv")));
+  EXPECT_EQ(failed.verbose_log().find("adj.P.Val"), std::string::npos) << failed.verbose_log();
+}
+
+}  // namespace
