@@ -12,12 +12,20 @@
 #include "cli/option_checks.h"
 #include "cli/plot_command.h"
 #include "cli/run_command.h"
+#include "estimator/engine_defaults.h"
 #include "simulation/simulate.h"
 #include "statistics/p_value_method.h"
 
 namespace {
 
 constexpr int kUsageErrorStatus = 2;
+
+// A default as a user would type it: "0.0005", not "0.000500".
+std::string shortest_text(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
 
 // "orlo-duk" or "orlo-duk run": the command whose --help explains the mistake.
 std::string command_path(const CLI::App& app) {
@@ -166,7 +174,9 @@ int run_cli(int argc, char** argv) {
   run_app->add_flag("--evolution", run.evolution,
                     "Write DATA.evolution: the parameters per iteration");
   add_text_option(*run_app, "--tolerance", tolerance,
-                  "Stop ORLO when all changes are below T (0.0005)", "T");
+                  "Stop ORLO when all changes are below T (" +
+                      shortest_text(kDefaultConvergenceThreshold) + ")",
+                  "T");
   add_text_option(*run_app, "--initial", initial, "Start ORLO from this model file's parameters",
                   "FILE");
   add_text_option(*run_app, "--method", method,

@@ -33,10 +33,8 @@
 
 namespace {
 
-constexpr int kMaxMasterIterations = 250;
 constexpr int kMinLastIteration = 5;  // convergence counts only once J > 5: at least 7 iterations
 constexpr int kEpsilonDeltaCycles = 10;
-constexpr double kFinalTolerance = 1e-10;
 constexpr ErrorModel kBuiltInModel = {0.0, 0.3, 0.3, 0.9, 60.0, 60.0};
 
 std::string format(const char* pattern, double value) {
@@ -160,8 +158,8 @@ bool EstimationRun::open_files() {
 EstimationRun::Outcome EstimationRun::set_up_and_fit() {
   reporter_.set_status("Beginning ORLO...\r\n");
   if (request_.use_tolerance) memory_.convergence_threshold = request_.tolerance;
-  reporter_.set_status("rho_delta forced to zero, ");
-  reporter_.set_status("non-negative mus only.\n ");
+  reporter_.set_status(kRhoDeltaForcedStatus);
+  reporter_.set_status(kNonNegativeMusStatus);
   timer_.start();
 
   if (!open_files()) return Outcome::close;
