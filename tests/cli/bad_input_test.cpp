@@ -156,7 +156,7 @@ TEST(CliBadInput, AModelFileThatIsNoModelIsRefusedBeforeAnyEngineStarts) {
        with(duk_alone, "rho.mod"),
        1,
        model_refused("rho.mod",
-                     "rho_eps is 2; a correlation must lie strictly between -1 and 1\n")},
+                     "rho_eps is 2; a correlation must lie between -1 and 1\n")},
       {"a negative sigma_eps",
        {{"neg.mod", "t\n-0.1 0.2 0.3 30 30\n"}},
        with(duk_alone, "neg.mod"),
