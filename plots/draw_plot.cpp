@@ -65,6 +65,20 @@ QImage marker_stamp(const QColor& colour, double radius_device) {
   return stamp;
 }
 
+// A point beyond the axes, drawn at the edge: ringed in the text colour.
+QPen edge_pen(double unit) { return QPen(QColor(kTextColour), 0.8 * unit); }
+
+QImage edge_marker_stamp(const QColor& colour, double radius_device) {
+  QImage stamp = marker_stamp(colour, radius_device);
+  QPainter painter(&stamp);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(kTextColour), std::max(1.0, radius_device * 0.45)));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawEllipse(QPointF(stamp.width() / 2.0, stamp.height() / 2.0), radius_device,
+                      radius_device);
+  return stamp;
+}
+
 void draw_points(QPainter& painter, const PlotFigure& figure, const PlotFrame& frame, double unit) {
   const bool raster =
       painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Raster;
@@ -78,25 +92,29 @@ void draw_points(QPainter& painter, const PlotFigure& figure, const PlotFrame& f
       const double radius = kMarkerRadius * unit;
       if (raster) {
         const QImage stamp = marker_stamp(colour, radius * device_scale);
+        const QImage edge_stamp = edge_marker_stamp(colour, radius * device_scale);
         const double half = stamp.width() / 2.0;
         painter.save();
         painter.resetTransform();
         for (const PlotPoint& point : figure.points) {
           if (point.series != static_cast<int>(s)) continue;
-          if (!frame.x.shows(point.x) || !frame.y.shows(point.y)) continue;
+          const ShownPlace place = shown_place(figure, point);
+          if (!frame.x.shows(place.x) || !frame.y.shows(place.y)) continue;
           const QPointF at =
-              to_device.map(QPointF(frame.surface_x(point.x), frame.surface_y(point.y)));
+              to_device.map(QPointF(frame.surface_x(place.x), frame.surface_y(place.y)));
           if (!std::isfinite(at.x()) || !std::isfinite(at.y())) continue;
-          painter.drawImage(QPointF(std::round(at.x() - half), std::round(at.y() - half)), stamp);
+          painter.drawImage(QPointF(std::round(at.x() - half), std::round(at.y() - half)),
+                            place.at_edge ? edge_stamp : stamp);
         }
         painter.restore();
       } else {
-        painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
         for (const PlotPoint& point : figure.points) {
           if (point.series != static_cast<int>(s)) continue;
-          if (!frame.x.shows(point.x) || !frame.y.shows(point.y)) continue;
-          painter.drawEllipse(QPointF(frame.surface_x(point.x), frame.surface_y(point.y)), radius,
+          const ShownPlace place = shown_place(figure, point);
+          if (!frame.x.shows(place.x) || !frame.y.shows(place.y)) continue;
+          painter.setPen(place.at_edge ? edge_pen(unit) : QPen(Qt::NoPen));
+          painter.drawEllipse(QPointF(frame.surface_x(place.x), frame.surface_y(place.y)), radius,
                               radius);
         }
       }
@@ -152,11 +170,21 @@ void draw_legend(QPainter& painter, const PlotFigure& figure, const Texts& texts
     painter.drawText(QPointF(x, top + metrics.ascent()), text);
     x += metrics.horizontalAdvance(text) + 3 * kGap * unit;
   }
-  if (figure.left_out > 0) {
+  painter.setPen(QColor(kTextColour));
+  if (const int at_edge = points_at_edge(figure); at_edge > 0) {
+    const double r = kMarkerRadius * unit * 1.6;
+    painter.setPen(edge_pen(unit));
+    painter.setBrush(colour_of(kCrowdColour, 0.7));
+    painter.drawEllipse(QPointF(x + r, middle), r, r);
+    x += 2 * r + kGap * unit * 0.6;
     painter.setPen(QColor(kTextColour));
+    const QString text = QString("%1 beyond the axes, at the edge").arg(at_edge);
+    painter.drawText(QPointF(x, top + metrics.ascent()), text);
+    x += metrics.horizontalAdvance(text) + 3 * kGap * unit;
+  }
+  if (figure.left_out > 0)
     painter.drawText(QPointF(x, top + metrics.ascent()),
                      QString("%1 not shown").arg(figure.left_out));
-  }
 }
 
 }  // namespace
@@ -267,7 +295,8 @@ PlotFrame draw_plot(QPainter& painter, const PlotFigure& figure, const QRectF& b
       const bool is_marked = marked.count(point.gene) > 0;
       const bool is_selected = point.gene >= 0 && point.gene == decorations.selected_gene;
       if (!is_marked && !is_selected) continue;
-      const QPointF at(frame.surface_x(point.x), frame.surface_y(point.y));
+      const ShownPlace place = shown_place(figure, point);
+      const QPointF at(frame.surface_x(place.x), frame.surface_y(place.y));
       if (!std::isfinite(at.x()) || !std::isfinite(at.y())) continue;
       if (is_marked) {
         painter.setPen(QPen(QColor(kMarkColour), 1.5 * unit));

@@ -19,6 +19,8 @@
 #include "ui/options_dialog.h"
 #include "ui/pictures.h"
 #include "ui/qt_file_picker.h"
+#include "ui/file_opener.h"
+#include "ui/results_window.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -72,6 +74,7 @@ MainDialog::MainDialog(std::string documentation_address, FilePicker* picker)
   connect_controls();
 
   add_about_menu_entry();
+  add_results_entry();
   progress_->setRange(0, kProgressMaximum);
   progress_->setValue(0);
   clear_stop();
@@ -180,6 +183,7 @@ void MainDialog::finish_run() {
   // The worker has made its last hand-over and is returning; join it.
   if (worker_.joinable()) worker_.join();
   run_phase_ = RunPhase::kIdle;
+  show_run_results();
 }
 
 void MainDialog::open_options() {

@@ -12,7 +12,9 @@
 #include "run/status_reporter.h"
 #include "ui/main_window_logic.h"
 
+class FileOpener;
 class FilePicker;
+class ResultsWindow;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -24,6 +26,7 @@ class QPushButton;
 inline constexpr const char* kMainWindowTitle = "ORLO and DUK";
 inline constexpr const char* kAboutMenuText = "&About orlo_duk...";
 inline constexpr int kProgressMaximum = 250;
+inline constexpr const char* kResultsButtonText = "Results...";
 
 // The program's window: the three file names, the engine boxes, Options, About, Documentation,
 // Execute and Abort. It is the StatusReporter of every run (status box, verbose box, progress
@@ -59,6 +62,11 @@ class MainDialog : public QDialog, public StatusReporter, public RunWindow {
   const std::string& verbose_log() const { return verbose_log_; }
   RunSettings& settings() { return settings_; }
 
+  // The results window, made on first use; Results... and the end of a run that ran DUK show it.
+  ResultsWindow& results_window();
+  // What the results window's Open and Show in folder use (the desktop's by default).
+  void set_file_opener(std::unique_ptr<FileOpener> opener);
+
   // Exit, Escape and the close box end here; all are refused while a run is active.
   void reject() override;
 
@@ -79,6 +87,9 @@ class MainDialog : public QDialog, public StatusReporter, public RunWindow {
   void set_tab_order();
   void connect_controls();
   void add_about_menu_entry();
+  void add_results_entry();
+  void open_results();
+  void show_run_results();
 
   void find_file();
   void save_model_as();
@@ -128,6 +139,9 @@ class MainDialog : public QDialog, public StatusReporter, public RunWindow {
   QCheckBox* run_duk_ = nullptr;
   QPlainTextEdit* verbose_box_ = nullptr;
   QAction* about_action_ = nullptr;
+  QPushButton* results_ = nullptr;
+  std::unique_ptr<FileOpener> file_opener_;
+  std::unique_ptr<ResultsWindow> results_window_;
   // The labels of Step #1, #2 and #3: "Step #n-", the caption and "File Name:".
   struct StepLabels {
     QLabel* step;
