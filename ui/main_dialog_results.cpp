@@ -35,10 +35,11 @@ void MainDialog::add_results_entry() {
   results_->setObjectName("results");
   results_->setAutoDefault(false);
   results_->setToolTip("Show the genes and plots of a results table (.tsv) or DUK output (.sig)");
-  results_->setMinimumWidth(options_->minimumWidth());
-  // Beside Options..., in the row of the commands.
-  if (QBoxLayout* commands = box_holding(layout(), options_)) {
-    commands->insertWidget(commands->indexOf(options_), results_);
+  results_->setMinimumWidth(about_->minimumWidth());
+  // Beside About, in the top row: always there, whichever engines are ticked, and the row of
+  // the commands below is full.
+  if (QBoxLayout* row = box_holding(layout(), about_)) {
+    row->insertWidget(row->indexOf(about_) + 1, results_);
   }
   connect(results_, &QPushButton::clicked, this, &MainDialog::open_results);
 }

@@ -14,8 +14,8 @@ constexpr double kPickRadius = 5.0;
 constexpr double kZoomPerNotch = 1.25;
 // A press that moves less than this (in pixels) is a click, not a drag.
 constexpr double kClickSlack = 3.0;
-constexpr int kLeastWidth = 320;
-constexpr int kLeastHeight = 240;
+constexpr int kLeastWidth = 260;
+constexpr int kLeastHeight = 200;
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
@@ -51,7 +52,20 @@ ResultsWindow::ResultsWindow(FilePicker& picker, FileOpener& opener, QWidget* pa
   create_controls();
   lay_out();
   connect_controls();
-  resize(1200, 760);
+  fit_to_screen();
+}
+
+void ResultsWindow::fit_to_screen() {
+  // Large enough for the table beside a plot, never larger than the screen it opens on.
+  constexpr int kWidth = 1200, kHeight = 760;
+  constexpr double kScreenShare = 0.92;
+  QSize size(kWidth, kHeight);
+  if (const QScreen* screen = this->screen()) {
+    const QRect room = screen->availableGeometry();
+    size = size.boundedTo(QSize(static_cast<int>(room.width() * kScreenShare),
+                                static_cast<int>(room.height() * kScreenShare)));
+  }
+  resize(size.expandedTo(minimumSizeHint()));
 }
 
 ResultsWindow::~ResultsWindow() = default;
@@ -75,6 +89,7 @@ bool ResultsWindow::show_sources(const ResultsSources& sources) {
   setWindowTitle(
       QString("%1 - %2").arg(kResultsWindowTitle, QString::fromStdString(sources.results_file)));
   results_path_->setText("Results: " + QString::fromStdString(sources.results_file));
+  results_path_->setToolTip(QString::fromStdString(sources.results_file));
   show_files();
   auto results = std::make_shared<GeneResults>();
   const std::string problem = read_gene_results(sources.results_file, *results);

@@ -70,6 +70,7 @@ class ResultsWindow : public QWidget {
   void update_marks();
   void update_gene_count();
   void fit_table_width();
+  void fit_to_screen();
   void table_selection_changed();
   QString describe(int gene) const;
   std::string default_name(const std::string& suffix) const;

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include "ui/gene_table_model.h"
 #include "ui/plot_view.h"
 #include "ui/results_window.h"
+#include "ui/text_boxes.h"
 
 namespace {
 
@@ -40,7 +42,8 @@ void ResultsWindow::create_controls() {
   results_path_ = new QLabel(this);
   results_path_->setObjectName("results_path");
   results_path_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  results_path_->setWordWrap(true);
+  // A long path must not widen the window; the title and the tooltip hold it whole.
+  results_path_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
   search_ = new QLineEdit(this);
   search_->setObjectName("search");
@@ -78,14 +81,14 @@ void ResultsWindow::create_controls() {
     plot_tabs_->addTab(view, kPlotTabs[k]);
   }
 
-  cut_by_adj_p_ = new QCheckBox("Colour the genes at adj.P.Val <= 0.05", this);
+  cut_by_adj_p_ = new QCheckBox("Colour adj.P.Val <= 0.05", this);
   cut_by_adj_p_->setObjectName("cut_by_adj_p");
   cut_by_adj_p_->setChecked(true);
   top_count_ = new QSpinBox(this);
   top_count_->setObjectName("top_count");
   top_count_->setRange(0, 1000000);
   top_count_->setValue(kDefaultTopCount);
-  top_count_->setPrefix("or the top ");
+  top_count_->setPrefix("or top ");
   top_count_->setSuffix(" by lambda");
   png_dpi_ = new QSpinBox(this);
   png_dpi_->setObjectName("png_dpi");
@@ -112,27 +115,34 @@ void ResultsWindow::lay_out() {
   search_row->addWidget(search_label);
   search_row->addWidget(search_, 1);
   search_row->addWidget(gene_count_);
-  search_row->addWidget(export_table_);
+  auto* export_row = new QHBoxLayout;
+  export_row->addStretch(1);
+  export_row->addWidget(export_table_);
 
   auto* left = new QWidget(this);
   auto* left_column = new QVBoxLayout(left);
   left_column->setContentsMargins(0, 0, 0, 0);
   left_column->addLayout(search_row);
   left_column->addWidget(table_, 1);
+  left_column->addLayout(export_row);
   left_column->addWidget(files_box_);
 
-  auto* plot_row = new QHBoxLayout;
-  plot_row->addWidget(cut_by_adj_p_);
-  plot_row->addWidget(top_count_);
-  plot_row->addStretch(1);
-  plot_row->addWidget(png_dpi_);
-  plot_row->addWidget(static_cast<QPushButton*>(save_plot_));
+  // Two short rows rather than one long one, so the plots fit a small screen at 200 %.
+  auto* cut_row = new QHBoxLayout;
+  cut_row->addWidget(cut_by_adj_p_);
+  cut_row->addWidget(top_count_);
+  cut_row->addStretch(1);
+  auto* save_row = new QHBoxLayout;
+  save_row->addStretch(1);
+  save_row->addWidget(png_dpi_);
+  save_row->addWidget(static_cast<QPushButton*>(save_plot_));
 
   auto* right = new QWidget(this);
   auto* right_column = new QVBoxLayout(right);
   right_column->setContentsMargins(0, 0, 0, 0);
   right_column->addWidget(plot_tabs_, 1);
-  right_column->addLayout(plot_row);
+  right_column->addLayout(cut_row);
+  right_column->addLayout(save_row);
 
   splitter_ = new QSplitter(Qt::Horizontal, this);
   splitter_->setObjectName("results_splitter");
@@ -160,10 +170,11 @@ void ResultsWindow::show_files() {
   for (std::size_t k = 0; k < sources_.files.size(); ++k) {
     const std::string& path = sources_.files[k];
     const int row = static_cast<int>(k);
-    auto* name = new QLabel(QString::fromStdString(path), files_box_);
+    // The name alone: the folder is the results' own, and the tooltip holds the whole path.
+    auto* name = new QLabel(QFileInfo(path_to_qt(path)).fileName(), files_box_);
     name->setObjectName(QString("file_%1").arg(row));
     name->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    name->setToolTip(name->text());
+    name->setToolTip(path_to_qt(path));
     auto* open = make_button("Open", "", files_box_);
     open->setObjectName(QString("open_%1").arg(row));
     auto* show = make_button("Show in folder", "", files_box_);

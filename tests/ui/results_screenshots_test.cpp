@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -23,6 +24,10 @@ class NoOpener : public FileOpener {
 };
 
 void expect_nothing_clipped(QWidget* window) {
+  // The window opens within the screen, at any scaling.
+  const QRect screen = window->screen()->availableGeometry();
+  EXPECT_LE(window->width(), screen.width());
+  EXPECT_LE(window->height(), screen.height());
   const QRect inside = window->rect();
   for (QWidget* widget : window->findChildren<QWidget*>()) {
     // Unnamed widgets are Qt's own parts (the search box's clear button).
@@ -46,7 +51,6 @@ TEST(Screenshots, ResultsWindowWithEachPlot) {
   FakeFilePicker picker;
   NoOpener opener;
   ResultsWindow window(picker, opener);
-  window.resize(1280, 800);
   window.show();
   ASSERT_TRUE(window.show_sources(sources_of_file(fixture_path("results/sim1000.tsv"))));
   window.set_search_text("gene0004");

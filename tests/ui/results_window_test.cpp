@@ -196,7 +196,8 @@ TEST_F(ResultsWindowTest, OffersTheRunsFilesToOpenAndShowInTheirFolder) {
                                              fixture_path("results/sim1000.sig"),
                                              fixture_path("results/sim1000.tsv")};
   EXPECT_EQ(window.sources().files, expected);
-  EXPECT_EQ(child<QLabel>(&window, "file_1")->text().toStdString(), expected[1]);
+  EXPECT_EQ(child<QLabel>(&window, "file_1")->text(), "sim1000.sig");
+  EXPECT_EQ(child<QLabel>(&window, "file_1")->toolTip().toStdString(), expected[1]);
   child<QPushButton>(&window, "open_1")->click();
   child<QPushButton>(&window, "show_2")->click();
   EXPECT_EQ(opener.opened, std::vector<std::string>{expected[1]});
