@@ -24,6 +24,7 @@
 #include "numeric/numeric_fatal.h"
 #include "numeric/thread_pool.h"
 #include "run/atomic_output_file.h"
+#include "run/file_naming.h"
 #include "run/file_ptr.h"
 #include "run/file_snapshot.h"
 #include "run/status_reporter.h"
@@ -136,7 +137,7 @@ bool EstimationRun::open_files() {
     return false;
   }
   if (r.write_evolution) {
-    evolution_stream_ = open_file(*r.data_path + ".evolution", "w");
+    evolution_stream_ = open_file(*r.data_path + kEvolutionSuffix, "w");
     if (!evolution_stream_) {
       reporter_.append_verbose("Warning: cannot create " + *r.data_path + ".evolution\r\n");
     }
@@ -145,7 +146,7 @@ bool EstimationRun::open_files() {
     if (reporter_.stop_requested()) return false;
   }
   if (r.orlo_verbose) {
-    debug_stream_ = open_file(*r.data_path + ".ORLOdebug", "w");
+    debug_stream_ = open_file(*r.data_path + kOrloDebugSuffix, "w");
     if (!debug_stream_) {
       reporter_.report_failure(kDebugFileOpenMessage);
       return false;

@@ -5,6 +5,13 @@
 // The naming rules of the main window, as plain functions of texts so that the desktop and the
 // command-line front ends share them.
 
+// The diagnostic files of a run are named after the engine's input file, whole, with these
+// suffixes appended: DATA.evolution and DATA.ORLOdebug for ORLO, INPUT.DUKdebug for DUK (INPUT is
+// the alternative file when DUK reads one).
+inline constexpr const char* kEvolutionSuffix = ".evolution";
+inline constexpr const char* kOrloDebugSuffix = ".ORLOdebug";
+inline constexpr const char* kDukDebugSuffix = ".DUKdebug";
+
 // The proposed model name for a base name: empty for an empty base, else base + ".mod", with
 // "file2" appended when that equals the data file name exactly (a data file x.mod gives
 // x.modfile2; the comparison is byte for byte and case-sensitive).

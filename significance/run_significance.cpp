@@ -19,6 +19,7 @@
 #include "numeric/numeric_fatal.h"
 #include "numeric/thread_pool.h"
 #include "run/atomic_output_file.h"
+#include "run/file_naming.h"
 #include "run/file_ptr.h"
 #include "run/file_snapshot.h"
 #include "run/status_reporter.h"
@@ -224,7 +225,7 @@ void run_duk(StatusReporter& reporter, const std::string& input_file, const std:
 
   FilePtr debug;
   if (duk_verbose) {
-    debug = open_file(input_file + ".DUKdebug", "w");
+    debug = open_file(input_file + kDukDebugSuffix, "w");
     if (debug) {
       std::fputs("Verbose output for DUK\r\n", debug.get());
       std::fflush(debug.get());
