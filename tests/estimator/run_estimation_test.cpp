@@ -309,9 +309,8 @@ TEST_F(RunEstimation, OverflowingInitialParametersEndTheRunWithAReportedDeadEnd)
   run_estimation(reporter, request_, memory_);
 
   EXPECT_TRUE(reporter.stop_requested());
-  EXPECT_NE(reporter.verbose_log().find(
-                "Too many iterations in frprmn\r\n"
-                "Total elapsed time was : "),
+  EXPECT_NE(reporter.verbose_log().find("Too many iterations in frprmn\r\n"
+                                        "Total elapsed time was : "),
             std::string::npos)
       << reporter.verbose_log();
   EXPECT_TRUE(reporter.verbose_visible());
@@ -394,6 +393,26 @@ TEST_F(RunEstimation, NewtonMethodHonoursAbortBetweenIterationsAndKeepsTheOldMod
   EXPECT_EQ(reporter.progress_steps_total(), 2);
   EXPECT_NE(reporter.verbose_log().find("Early Termination of ORLO\r\n"), std::string::npos);
   EXPECT_EQ(read_file(model_path_), "previous model\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunEstimation, NewtonMethodKeepsRhoEpsWhereTheModelFileWritesItBelowOne) {
+  // One gene of two pairs: the fit drives rho_eps to its bound.
+  write_file(data_path_, "ID Name X0 Y0 X1 Y1\ng1 n1 100 120 110 115\n");
+  request_.method = FitMethod::newton;
+  RecordingReporter reporter;
+  run_estimation(reporter, request_, memory_);
+  ASSERT_FALSE(reporter.stop_requested()) << reporter.verbose_log();
+  const auto model = split_keeping_ends(read_file(model_path_));
+  ASSERT_EQ(model.size(), 2u);
+  double values[5];
+  ASSERT_EQ(std::sscanf(model[1].c_str(), "%lf %lf %lf %lf %lf", &values[0], &values[1], &values[2],
+                        &values[3], &values[4]),
+            5);
+  EXPECT_LT(std::abs(values[2]), 1.0) << model[1];
 }
 
 }  // namespace
