@@ -416,3 +416,26 @@ TEST_F(RunEstimation, NewtonMethodKeepsRhoEpsWhereTheModelFileWritesItBelowOne) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RunEstimation, NewtonMethodWritesTheSameFilesOnOneAndOnSeveralThreads) {
+  SimulationRecipe recipe;
+  recipe.genes = 700;  // several blocks of genes, shared unevenly over three threads
+  write_file(data_path_, simulated_data_text(recipe));
+  request_.method = FitMethod::newton;
+  request_.write_evolution = true;
+  std::string model[2], evolution[2];
+  for (int run = 0; run < 2; ++run) {
+    request_.thread_count = run == 0 ? 1 : 3;
+    RecordingReporter reporter;
+    run_estimation(reporter, request_, memory_);
+    ASSERT_FALSE(reporter.stop_requested()) << reporter.verbose_log();
+    model[run] = read_file(model_path_);
+    evolution[run] = read_file(data_path_ + ".evolution");
+  }
+  EXPECT_EQ(model[0], model[1]);
+  EXPECT_EQ(evolution[0], evolution[1]);
+}
+
+}  // namespace
