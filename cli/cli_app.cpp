@@ -10,6 +10,7 @@
 #include "cli/help_text.h"
 #include "cli/import_command.h"
 #include "cli/option_checks.h"
+#include "cli/plot_command.h"
 #include "cli/run_command.h"
 #include "simulation/simulate.h"
 #include "statistics/p_value_method.h"
@@ -218,14 +219,35 @@ int run_cli(int argc, char** argv) {
   add_text_option(*import_app, "--flags-column", flags_column, "Generic table: spot flags", "NAME");
   import_app->add_flag("-q,--quiet", import.quiet, "No status lines; the log still goes to stderr");
 
+  // orlo-duk plot
+  PlotCommandOptions plot;
+  TextOption plot_data, plot_model, plot_top, plot_dpi;
+  CLI::App* plot_app = app.add_subcommand("plot", kPlotDescription);
+  plot_app->footer(kPlotFooter);
+  plot_app->add_option("RESULTS", plot.results_file, "Results table (.tsv) or DUK output (.sig)")
+      ->required();
+  plot_app->add_option("--kind", plot.kind, "ma, volcano, qq or fit")
+      ->required()
+      ->type_name("KIND");
+  add_text_option(*plot_app, "--data", plot_data, "fit: the data file (default: RESULTS if .sig)",
+                  "DATA");
+  add_text_option(*plot_app, "--model", plot_model, "fit: the model file whose curves it draws",
+                  "MOD");
+  plot_app->add_option("-o,--output", plot.output_file, "The plot: FILE.svg, FILE.png or FILE.pdf")
+      ->required()
+      ->type_name("FILE");
+  add_text_option(*plot_app, "--top", plot_top, "Colour the N genes with the largest lambda", "N");
+  add_text_option(*plot_app, "--dpi", plot_dpi, "Resolution of a PNG (default 300)", "D");
+
   // A mistyped command would otherwise reach the parser as a stray argument and be reported
   // as a missing command.
   const std::string first_word = argc > 1 ? argv[1] : "";
   if (!first_word.empty() && first_word[0] != '-' && first_word != "run" &&
-      first_word != "import" && first_word != "simulate" && first_word != "demo")
+      first_word != "import" && first_word != "simulate" && first_word != "demo" &&
+      first_word != "plot")
     return usage_error("orlo-duk", {"'" + first_word +
-                                    "' is not a command; the commands are import, run, simulate "
-                                    "and demo"});
+                                    "' is not a command; the commands are import, run, simulate, "
+                                    "demo and plot"});
 
   try {
     app.parse(argc, argv);
@@ -286,5 +308,16 @@ int run_cli(int argc, char** argv) {
   }
 
   if (demo_app->parsed()) return run_demo(demo_folder, demo_quiet);
-  return usage_error("orlo-duk", {"a command is required: import, run, simulate or demo"});
+
+  if (plot_app->parsed()) {
+    plot.data_file = plot_data.given();
+    plot.model_file = plot_model.given();
+    plot.top = plot_top.given();
+    plot.dpi = plot_dpi.given();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> problems = plot_options_problems(plot, arguments);
+    if (!problems.empty()) return usage_error("orlo-duk plot", problems);
+    return run_plot(plot);
+  }
+  return usage_error("orlo-duk", {"a command is required: import, run, simulate, demo or plot"});
 }

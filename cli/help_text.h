@@ -34,6 +34,7 @@ COMMANDS
   orlo-duk run DATA            both engines on your data (see orlo-duk run --help)
   orlo-duk simulate OUT        a data file drawn from the error model, with its truth
   orlo-duk demo [DIR]          simulate a small experiment, run both engines, show the top genes
+  orlo-duk plot RESULTS ...    MA, volcano, QQ or error-model fit plot as SVG, PNG or PDF
 
 FILES (for DATA = /d/run1.txt)
   /d/run1.mod                model file, written by ORLO and read by DUK (-m to choose)
@@ -196,4 +197,34 @@ EXAMPLES
   orlo-duk import t.txt --x ref --red-column Cy5 --green-column Cy3 --background none -o d.txt
 
 Exit status: 0 success, 1 failure reported (the message names the file or slide), 2 usage error.
+)";
+
+inline constexpr const char* kPlotDescription =
+    "Draw an MA, volcano, QQ or error-model fit plot of a run's results";
+
+inline constexpr const char* kPlotFooter = R"(
+RESULTS is the results table of a run (BASE.tsv) or DUK's output file (BASE.sig). The plot is
+written as SVG, PNG or PDF by the extension of -o, 7 x 5 inches, readable at print size. No
+display is needed.
+
+KINDS
+  ma        logFC = log2(mu_X/mu_Y) against AveExpr = log2 sqrt(mu_X mu_Y), with a smooth
+            trend line; the genes past the cut in colour
+  volcano   -log10 P.Value (lambda when RESULTS has no p-values) against logFC; the genes past
+            the cut in colour
+  qq        lambda against the quantiles of chi-square(1), with the identity line: points above
+            it are genes with more evidence than chance gives
+  fit       per gene, the replicate standard deviation of X and of Y against the replicate
+            mean, log-log, with the model's curves sqrt(mu^2 sigma_eps^2 + sigma_del^2);
+            needs --model, and --data unless RESULTS is DUK's output file (it holds the data)
+
+THE CUT
+  The genes at adj.P.Val <= 0.05 when RESULTS has adjusted p-values, else the 100 genes with
+  the largest lambda; --top N takes the N genes with the largest lambda in either case.
+
+  orlo-duk plot /d/run1.tsv --kind ma -o run1-ma.pdf
+  orlo-duk plot /d/run1.sig --kind fit --model /d/run1.mod -o run1-fit.png --dpi 600
+
+Exit status: 0 the plot was written, 1 an input could not be read or the plot not written,
+2 usage error.
 )";

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "ui/about_box.h"
+#include "ui/import_dialog.h"
 #include "ui/text_boxes.h"
 #include "ui/options_dialog.h"
 #include "ui/pictures.h"
@@ -95,6 +96,7 @@ void MainDialog::connect_controls() {
   connect(save_model_, &QPushButton::clicked, this, &MainDialog::save_model_as);
   connect(save_output_, &QPushButton::clicked, this, &MainDialog::save_output_as);
   connect(options_, &QPushButton::clicked, this, &MainDialog::open_options);
+  connect(import_, &QPushButton::clicked, this, &MainDialog::open_import);
   connect(model_file_box_, &QPlainTextEdit::textChanged, this, &MainDialog::update_execute);
   connect(output_file_box_, &QPlainTextEdit::textChanged, this, &MainDialog::update_execute);
   connect(about_, &QPushButton::clicked, this, &MainDialog::open_about_box);
@@ -187,6 +189,17 @@ void MainDialog::open_options() {
   dialog.exec();
 }
 
+// The imported data file becomes Step #1's file, with the names proposed from it.
+void MainDialog::open_import() {
+  if (run_active()) return;
+  ImportDialog dialog(*picker_, this);
+  dialog.exec();
+  if (dialog.imported_file().empty()) return;
+  pick_data_file(settings_, dialog.imported_file());
+  show_names();
+  update_execute();
+}
+
 void MainDialog::open_about_box() {
   AboutBox box(this);
   box.exec();
@@ -249,12 +262,16 @@ void MainDialog::show_verbose() {
 }
 
 void MainDialog::enter_running_state() {
-  on_window_thread([&] { apply(running_state_steps()); });
+  on_window_thread([&] {
+    apply(running_state_steps());
+    import_->setEnabled(false);
+  });
 }
 
 void MainDialog::enter_idle_state() {
   on_window_thread([&] {
     apply(idle_state_steps());
+    import_->setEnabled(true);
     run_phase_ = RunPhase::kEnding;
   });
 }

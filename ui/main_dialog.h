@@ -85,6 +85,7 @@ class MainDialog : public QDialog, public StatusReporter, public RunWindow {
   void save_output_as();
   void execute();
   void open_options();
+  void open_import();
   void open_about_box();
   void open_documentation();
   void update_execute();
@@ -119,6 +120,7 @@ class MainDialog : public QDialog, public StatusReporter, public RunWindow {
   QPushButton* save_model_ = nullptr;
   QPushButton* save_output_ = nullptr;
   QProgressBar* progress_ = nullptr;
+  QPushButton* import_ = nullptr;
   QPushButton* options_ = nullptr;
   QPushButton* documentation_ = nullptr;
   QPushButton* about_ = nullptr;

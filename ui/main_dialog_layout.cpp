@@ -79,6 +79,7 @@ void MainDialog::create_controls() {
   progress_->setObjectName("progress");
   progress_->setTextVisible(false);
 
+  import_ = make_button("Import...", "import", this);
   options_ = make_button("Options...", "options", this);
   documentation_ = make_button("Documentation", "documentation", this);
   about_ = make_button("About ORLO/DUK", "about", this);
@@ -178,7 +179,7 @@ void MainDialog::lay_out() {
   for (QPushButton* button : {documentation_, about_, find_file_, save_model_, save_output_}) {
     button->setMinimumWidth(dlu_x(this, 63));
   }
-  for (QPushButton* button : {options_, execute_, exit_, abort_}) {
+  for (QPushButton* button : {import_, options_, execute_, exit_, abort_}) {
     button->setMinimumWidth(dlu_x(this, 50));
   }
   QLayout* top = lay_out_top();
@@ -191,6 +192,7 @@ void MainDialog::lay_out() {
   exit_place->addWidget(abort_, 0, 0);
   auto* commands = new QHBoxLayout;
   commands->addStretch();
+  commands->addWidget(import_);
   commands->addWidget(options_);
   commands->addWidget(execute_);
   commands->addLayout(exit_place);
@@ -223,7 +225,7 @@ void MainDialog::lay_out() {
 void MainDialog::set_tab_order() {
   const std::vector<QWidget*> order = {
       execute_,    find_file_,   data_file_box_, model_file_box_, output_file_box_, status_box_,
-      save_model_, save_output_, options_,       documentation_,  about_,           exit_,
-      abort_,      run_orlo_,    run_duk_,       verbose_box_};
+      save_model_, save_output_, import_,        options_,        documentation_,   about_,
+      exit_,       abort_,       run_orlo_,      run_duk_,        verbose_box_};
   for (std::size_t k = 1; k < order.size(); ++k) setTabOrder(order[k - 1], order[k]);
 }

@@ -51,7 +51,8 @@ TEST_F(MainDialogTest, OpensWithEveryControlInItsStartingState) {
   const ControlCase buttons[] = {
       {"execute", "Execute", false, true},      {"find_file", "Find File...", true, true},
       {"save_model", "Save As...", true, true}, {"save_output", "Save As...", true, true},
-      {"options", "Options...", true, true},    {"documentation", "Documentation", true, true},
+      {"import", "Import...", true, true},      {"options", "Options...", true, true},
+      {"documentation", "Documentation", true, true},
       {"about", "About ORLO/DUK", true, true},  {"exit", "Exit", true, true},
       {"abort", "Abort", true, false},
   };
@@ -99,8 +100,9 @@ TEST_F(MainDialogTest, TabOrderFollowsTheControlTable) {
   const QStringList expected = {
       "execute",         "find_file",     "data_file_box", "model_file_box",
       "output_file_box", "status_box",    "save_model",    "save_output",
-      "options",         "documentation", "about",         "exit",
-      "abort",           "run_orlo",      "run_duk",       "verbose_box"};
+      "import",          "options",       "documentation", "about",
+      "exit",            "abort",         "run_orlo",      "run_duk",
+      "verbose_box"};
   QStringList order;
   QWidget* widget = button("execute");
   do {

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -6,9 +7,11 @@
 #include <memory>
 
 #include "ui/about_box.h"
+#include "ui/import_dialog.h"
 #include "ui/main_dialog.h"
 #include "ui/options_dialog.h"
 #include "ui/pictures.h"
+#include "support/test_files.h"
 #include "ui_test_support.h"
 
 // Pictures of the three windows for a reviewer's eye, written to the build tree at the scaling
@@ -88,6 +91,17 @@ TEST(Screenshots, OptionsDialog) {
   settings.run_orlo = false;
   OptionsDialog dialog(settings, picker, nullptr);
   save(&dialog, "options_dialog_orlo_not_selected");
+}
+
+TEST(Screenshots, ImportDialog) {
+  FakeFilePicker picker;
+  picker.open_answers = {example_data_path("swirl/SwirlSample.txt")};
+  ImportDialog dialog(picker, nullptr);
+  child<QPushButton>(&dialog, "pick_targets")->click();
+  dialog.append_verbose("swirl.1.spot: SPOT output, 8448 spots; X is Cy5\r\n");
+  dialog.set_status("Imported 8448 spots, 4 pairs into SwirlSample-imported.txt\r\n");
+  QCoreApplication::processEvents();
+  save(&dialog, "import_dialog");
 }
 
 TEST(Screenshots, AboutBox) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtGlobal>
 #include <cstdio>
 #include <string>
@@ -33,6 +36,12 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   previous_handler = qInstallMessageHandler(quiet_offscreen_messages);
   Application application(argc, argv);
+  // Remembered settings go to a test folder, never into the user's own; each test process
+  // has a folder of its own, as CTest runs them side by side.
+  QStandardPaths::setTestModeEnabled(true);
+  const QTemporaryDir settings_folder;
+  for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, settings_folder.path());
   ::testing::InitGoogleTest(&argc, argv);
   // The children of the locale tests run only when a locale test starts them.
   if (!qEnvironmentVariableIsSet(kLocaleChildVariable)) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The flags of "orlo-duk plot", as typed.
+struct PlotCommandOptions {
+  std::string results_file;               // a results table or DUK's output file
+  std::string kind;                       // --kind: ma, volcano, qq or fit
+  std::optional<std::string> data_file;   // --data
+  std::optional<std::string> model_file;  // --model
+  std::string output_file;                // -o, --output
+  std::optional<std::string> top;         // --top N
+  std::optional<std::string> dpi;         // --dpi D
+};
+
+// Every bad flag, one message each, before anything is read; empty when the plot can start.
+std::vector<std::string> plot_options_problems(const PlotCommandOptions& options,
+                                               const std::vector<std::string>& arguments);
+
+// Reads the inputs, draws the plot and writes it: 0 on success, 1 after a message on standard
+// error. Runs without a display (Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise).
+int run_plot(const PlotCommandOptions& options);
+
+// Whether this build can draw plots (it cannot without Qt).
+bool plots_available();

@@ -1,0 +1,108 @@
+#include "plots/save_plot.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QString>
+#include <QSvgGenerator>
+#include <cmath>
+
+#include "plots/draw_plot.h"
+
+namespace {
+
+constexpr double kPointsPerInch = 72.0;
+// The PDF's resolution: fine enough that no rounding of positions shows in print.
+constexpr int kPdfResolution = 1200;
+
+bool ends_with_ignoring_case(const std::string& text, const std::string& ending) {
+  if (text.size() < ending.size()) return false;
+  for (std::size_t k = 0; k < ending.size(); ++k)
+    if (std::tolower(static_cast<unsigned char>(text[text.size() - ending.size() + k])) !=
+        ending[k])
+      return false;
+  return true;
+}
+
+// Draws the figure on a device whose coordinates are scaled to points.
+void paint_in_points(QPaintDevice& device, const PlotFigure& figure, const PlotPage& page,
+                     double device_units_per_point, const PlotDecorations* decorations) {
+  QPainter painter(&device);
+  painter.scale(device_units_per_point, device_units_per_point);
+  const QRectF bounds(0, 0, page.width_inches * kPointsPerInch,
+                      page.height_inches * kPointsPerInch);
+  draw_plot(painter, figure, bounds, 1.0,
+            decorations != nullptr ? *decorations : PlotDecorations{});
+}
+
+}  // namespace
+
+PlotFormat plot_format_of(const std::string& path) {
+  if (ends_with_ignoring_case(path, ".svg")) return PlotFormat::svg;
+  if (ends_with_ignoring_case(path, ".png")) return PlotFormat::png;
+  if (ends_with_ignoring_case(path, ".pdf")) return PlotFormat::pdf;
+  return PlotFormat::unknown;
+}
+
+std::string save_plot(const PlotFigure& figure, const std::string& path, const PlotPage& page,
+                      const PlotDecorations* decorations) {
+  const PlotFormat format = plot_format_of(path);
+  if (format == PlotFormat::unknown) return "'" + path + "' does not end in .svg, .png or .pdf";
+  QByteArray bytes;
+  const double width_points = page.width_inches * kPointsPerInch;
+  const double height_points = page.height_inches * kPointsPerInch;
+  switch (format) {
+    case PlotFormat::svg: {
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::WriteOnly);
+      QSvgGenerator svg;
+      svg.setOutputDevice(&buffer);
+      svg.setResolution(static_cast<int>(kPointsPerInch));
+      svg.setSize(QSize(static_cast<int>(std::lround(width_points)),
+                        static_cast<int>(std::lround(height_points))));
+      svg.setViewBox(QRectF(0, 0, width_points, height_points));
+      svg.setTitle(QString::fromStdString(figure.title));
+      paint_in_points(svg, figure, page, 1.0, decorations);
+      break;
+    }
+    case PlotFormat::png: {
+      const double scale = page.png_dpi / kPointsPerInch;
+      QImage image(static_cast<int>(std::lround(width_points * scale)),
+                   static_cast<int>(std::lround(height_points * scale)), QImage::Format_RGB32);
+      const int dots_per_metre = static_cast<int>(std::lround(page.png_dpi / 0.0254));
+      image.setDotsPerMeterX(dots_per_metre);
+      image.setDotsPerMeterY(dots_per_metre);
+      image.fill(Qt::white);
+      paint_in_points(image, figure, page, scale, decorations);
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::WriteOnly);
+      if (!image.save(&buffer, "PNG")) return "the PNG picture could not be made";
+      break;
+    }
+    case PlotFormat::pdf: {
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::WriteOnly);
+      QPdfWriter pdf(&buffer);
+      pdf.setResolution(kPdfResolution);
+      pdf.setPageSize(QPageSize(QSizeF(page.width_inches, page.height_inches), QPageSize::Inch));
+      pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+      pdf.setTitle(QString::fromStdString(figure.title));
+      pdf.setCreator("orlo-duk");
+      paint_in_points(pdf, figure, page, kPdfResolution / kPointsPerInch, decorations);
+      break;
+    }
+    case PlotFormat::unknown:
+      break;
+  }
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly))
+    return "'" + path + "' cannot be written: " + file.errorString().toStdString();
+  if (file.write(bytes) != bytes.size() || !file.commit())
+    return "'" + path + "' cannot be written: " + file.errorString().toStdString();
+  return {};
+}

@@ -1,0 +1,159 @@
+#include "plots/draw_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QString>
+#include <cmath>
+
+#include "plots/fit_figure.h"
+#include "plots/results_figures.h"
+#include "plots/save_plot.h"
+#include "results/read_fit_inputs.h"
+#include "results/read_gene_results.h"
+#include "support/test_files.h"
+
+// The drawing checked by its structure, not by its pixels' exact values, which change with the
+// font rasteriser: what an SVG holds (title, labels, one circle per point in its series'
+// colour), and where a PNG has colour.
+
+namespace {
+
+GeneResults fixture_results() {
+  GeneResults results;
+  EXPECT_EQ(read_gene_results(fixture_path("results/small.tsv"), results), "");
+  return results;
+}
+
+PlotFigure fixture_fit() {
+  ExpressionData data;
+  ErrorModel model{};
+  EXPECT_EQ(read_fit_inputs(fixture_path("golden/small.sig"), fixture_path("golden/small.mod"),
+                            data, model),
+            "");
+  return fit_figure(data, model);
+}
+
+int count_of(const QString& text, const QString& pattern) {
+  return static_cast<int>(text.count(QRegularExpression(pattern)));
+}
+
+// The circles inside the groups filled with one colour.
+int circles_filled(const QString& svg, Rgb colour) {
+  const QString fill = QString("fill=\"#%1\"").arg(colour, 6, 16, QChar('0'));
+  int circles = 0;
+  for (const QString& group : svg.split("<g ")) {
+    if (!group.startsWith(fill)) continue;
+    circles += count_of(group, "<circle ");
+  }
+  return circles;
+}
+
+QColor pixel_at(const QImage& image, double x, double y) {
+  return image.pixelColor(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+}
+
+}  // namespace
+
+TEST(SavePlot, EachPlotAsSvgHoldsItsTextsAndOneCirclePerPointInItsSeriesColour) {
+  TempDir dir;
+  const GeneResults results = fixture_results();
+  const PlotFigure figures[] = {ma_figure(results, GeneCut{}), volcano_figure(results, GeneCut{}),
+                                qq_figure(results), fixture_fit()};
+  for (const PlotFigure& figure : figures) {
+    SCOPED_TRACE(figure.title);
+    const std::string path = dir.file(std::string(plot_kind_name(figure.kind)) + ".svg");
+    ASSERT_EQ(save_plot(figure, path, PlotPage{}), "");
+    const QString svg = QString::fromStdString(read_file(path));
+    EXPECT_TRUE(svg.startsWith("<?xml"));
+    EXPECT_TRUE(svg.contains("viewBox=\"0 0 504 360\""));  // 7 x 5 inches in points
+    for (const std::string& text : {figure.title, figure.x.label, figure.y.label})
+      EXPECT_TRUE(svg.contains(">" + QString::fromStdString(text).toHtmlEscaped() + "</text>"))
+          << text;
+    for (std::size_t s = 0; s < figure.series.size(); ++s) {
+      int points = 0;
+      for (const PlotPoint& point : figure.points) points += point.series == static_cast<int>(s);
+      // Each series' points and its legend marker.
+      EXPECT_EQ(circles_filled(svg, figure.series[s].colour), points + 1) << figure.series[s].label;
+    }
+    const int legend_lines =
+        static_cast<int>(std::count_if(figure.lines.begin(), figure.lines.end(),
+                                       [](const PlotLine& l) { return !l.label.empty(); }));
+    EXPECT_GE(count_of(svg, "<polyline"), static_cast<int>(figure.lines.size()) + legend_lines);
+  }
+}
+
+TEST(SavePlot, WritesPngAtTheChosenResolutionAndPdf) {
+  TempDir dir;
+  const PlotFigure figure = ma_figure(fixture_results(), GeneCut{});
+  PlotPage page;
+  page.png_dpi = 150;
+  ASSERT_EQ(save_plot(figure, dir.file("ma.PNG"), page), "");
+  QImage image;
+  ASSERT_TRUE(image.load(QString::fromStdString(dir.file("ma.PNG"))));
+  EXPECT_EQ(image.width(), 1050);
+  EXPECT_EQ(image.height(), 750);
+  EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 150, 0.5);
+  ASSERT_EQ(save_plot(figure, dir.file("ma.pdf"), page), "");
+  const std::string pdf = read_file(dir.file("ma.pdf"));
+  EXPECT_TRUE(pdf.starts_with("%PDF-"));
+  EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
+}
+
+TEST(SavePlot, RefusesAnUnknownFormatAndReportsAFileThatCannotBeWritten) {
+  TempDir dir;
+  const PlotFigure figure = qq_figure(fixture_results());
+  EXPECT_EQ(save_plot(figure, dir.file("qq.jpg"), PlotPage{}),
+            "'" + dir.file("qq.jpg") + "' does not end in .svg, .png or .pdf");
+  const std::string inside_missing = dir.file("no/such/folder/qq.svg");
+  EXPECT_TRUE(save_plot(figure, inside_missing, PlotPage{})
+                  .starts_with("'" + inside_missing + "' cannot be written"));
+  EXPECT_EQ(plot_format_of("x.Svg"), PlotFormat::svg);
+  EXPECT_EQ(plot_format_of("svg"), PlotFormat::unknown);
+}
+
+TEST(DrawPlot, PutsEachPointWhereTheFrameSaysAndMarksSearchHits) {
+  PlotFigure figure;
+  figure.title = "t";
+  figure.x = {"x", {0, 10, false}};
+  figure.y = {"y", {0, 10, false}};
+  figure.series = {{"s", 0x0000ff, 1.0, false}};
+  figure.points = {{2, 3, 0, 0}, {8, 7, 1, 0}};
+  QImage image(600, 400, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  PlotDecorations decorations;
+  decorations.marked_genes = {1};
+  PlotFrame frame;
+  {
+    QPainter painter(&image);
+    frame = draw_plot(painter, figure, QRectF(0, 0, 600, 400), 1.0, decorations);
+  }
+  // The background is white, the frame inside the picture.
+  EXPECT_EQ(pixel_at(image, 1, 1), QColor(Qt::white));
+  EXPECT_GT(frame.left, 10);
+  EXPECT_LT(frame.left + frame.width, 600);
+  EXPECT_LT(frame.top + frame.height, 400);
+  for (const PlotPoint& point : figure.points) {
+    const QColor colour = pixel_at(image, frame.surface_x(point.x), frame.surface_y(point.y));
+    EXPECT_EQ(colour.blue(), 255) << point.gene;
+    EXPECT_LT(colour.red(), 60) << point.gene;
+  }
+  // The search hit's ring lies 4.5 points right of its centre; the other point has none.
+  const QColor ring = pixel_at(image, frame.surface_x(8) + 4.5, frame.surface_y(7));
+  EXPECT_NE(ring, QColor(Qt::white));
+  EXPECT_GT(ring.red(), ring.blue() + 40);  // orange, blended with white at its edges
+  EXPECT_EQ(pixel_at(image, frame.surface_x(2) + 4.5, frame.surface_y(3)), QColor(Qt::white));
+  // Zoomed in on the first point, the second leaves the picture.
+  decorations.zoomed = true;
+  decorations.x_view = {1, 3, false};
+  decorations.y_view = {2, 4, false};
+  image.fill(Qt::black);
+  {
+    QPainter painter(&image);
+    frame = draw_plot(painter, figure, QRectF(0, 0, 600, 400), 1.0, decorations);
+  }
+  EXPECT_NEAR(frame.surface_x(2), frame.left + frame.width / 2, 1e-9);
+  EXPECT_EQ(pixel_at(image, frame.surface_x(2), frame.surface_y(3)).blue(), 255);
+}

@@ -1,0 +1,117 @@
+#include "ui/import_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "support/test_files.h"
+#include "ui/import_memory.h"
+#include "ui/main_dialog.h"
+#include "ui_test_support.h"
+
+namespace {
+
+void forget_import_settings() { QSettings("orlo-duk", "orlo-duk-gui").remove("import"); }
+
+void choose(QComboBox* list, const QString& text) {
+  const int index = list->findText(text);
+  ASSERT_GE(index, 0) << text.toStdString();
+  list->setCurrentIndex(index);
+  emit list->activated(index);
+}
+
+TEST(ImportDialog, ImportsSwirlFromTheMainWindowWhichThenOffersTheDataFile) {
+  ASSERT_TRUE(QStandardPaths::isTestModeEnabled());
+  forget_import_settings();
+  TempDir dir;
+  const std::string output = dir.file("swirl.txt");
+  FakeFilePicker picker;
+  picker.open_answers = {example_data_path("swirl/SwirlSample.txt")};
+  picker.save_answers = {output};
+  MainDialog window("/nonexistent", &picker);
+  window.show();
+
+  bool finished = false;
+  when_modal_opens([&](QWidget* modal) {
+    auto* dialog = qobject_cast<ImportDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(child<QPushButton>(dialog, "import")->isEnabled());
+    child<QPushButton>(dialog, "pick_targets")->click();
+    choose(child<QComboBox>(dialog, "x_sample"), "wild type");
+    choose(child<QComboBox>(dialog, "normalisation"), "none");
+    child<QPushButton>(dialog, "pick_output")->click();
+    EXPECT_EQ(child<QPlainTextEdit>(dialog, "output_box")->toPlainText().toStdString(), output);
+    QObject::connect(dialog, &ImportDialog::import_finished, [&](bool ok) {
+      finished = true;
+      EXPECT_TRUE(ok);
+    });
+    child<QPushButton>(dialog, "import")->click();
+    EXPECT_FALSE(child<QPushButton>(dialog, "close")->isEnabled());
+    EXPECT_TRUE(wait_until([&] { return finished; }));
+    const QString log = child<QPlainTextEdit>(dialog, "import_log")->toPlainText();
+    EXPECT_TRUE(log.contains("swirl.1.spot: SPOT output, 8448 spots; X is Cy5"))
+        << log.toStdString();
+    EXPECT_TRUE(child<QLabel>(dialog, "import_status")->text().startsWith("Imported 8448 spots"));
+    child<QPushButton>(dialog, "close")->click();
+  });
+  child<QPushButton>(&window, "import")->click();
+  ASSERT_TRUE(finished);
+
+  // The same numbers as the command line's import.
+  std::string written = read_file(output);
+  written.erase(written.find("#dye-of-X:"),
+                written.find('\n', written.find("#dye-of-X:")) + 1 - written.find("#dye-of-X:"));
+  EXPECT_EQ(written, read_file(example_data_path("swirl/swirl_bgsub.txt")));
+  EXPECT_EQ(window.settings().data_file, output);
+  EXPECT_EQ(window.settings().model_file, dir.file("swirl.mod"));
+  EXPECT_TRUE(child<QPushButton>(&window, "execute")->isEnabled());
+
+  // The choices are remembered for the next session.
+  const ImportSettings remembered = load_import_settings();
+  EXPECT_EQ(remembered.targets_file, example_data_path("swirl/SwirlSample.txt"));
+  EXPECT_EQ(remembered.x_sample, "wild type");
+  EXPECT_EQ(remembered.output_file, output);
+  EXPECT_EQ(remembered.normalisation, Normalisation::none);
+  FakeFilePicker unused;
+  ImportDialog again(unused, nullptr);
+  EXPECT_EQ(child<QComboBox>(&again, "x_sample")->currentText(), "wild type");
+  EXPECT_EQ(child<QComboBox>(&again, "normalisation")->currentText(), "none");
+  EXPECT_TRUE(child<QPushButton>(&again, "import")->isEnabled());
+  forget_import_settings();
+}
+
+TEST(ImportDialog, AFailedImportShowsWhyAndOffersNoFile) {
+  forget_import_settings();
+  TempDir dir;
+  write_file(dir.file("t.txt"), "FileName\tCy3\tCy5\nmissing.gpr\tA\tB\n");
+  FakeFilePicker picker;
+  picker.open_answers = {dir.file("t.txt")};
+  ImportDialog dialog(picker, nullptr);
+  dialog.show();
+  child<QPushButton>(&dialog, "pick_targets")->click();
+  bool finished = false;
+  bool succeeded = true;
+  QObject::connect(&dialog, &ImportDialog::import_finished, [&](bool ok) {
+    finished = true;
+    succeeded = ok;
+  });
+  child<QPushButton>(&dialog, "import")->click();
+  ASSERT_TRUE(wait_until([&] { return finished; }));
+  EXPECT_FALSE(succeeded);
+  EXPECT_TRUE(dialog.imported_file().empty());
+  EXPECT_TRUE(child<QPlainTextEdit>(&dialog, "import_log")
+                  ->toPlainText()
+                  .contains("Error: missing.gpr: cannot open"));
+  EXPECT_EQ(child<QLabel>(&dialog, "import_status")->text(),
+            "The import failed; the log says why.");
+  EXPECT_TRUE(child<QPushButton>(&dialog, "import")->isEnabled());
+  forget_import_settings();
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include "ui/import_logic.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_files.h"
+
+namespace {
+
+const std::string kSwirlTargets = example_data_path("swirl/SwirlSample.txt");
+
+TEST(ImportLogic, PickingTargetsOffersTheirSamplesAndProposesTheOutput) {
+  ImportLogic logic;
+  EXPECT_FALSE(logic.can_import());
+  logic.pick_targets(kSwirlTargets);
+  EXPECT_EQ(logic.samples(), (std::vector<std::string>{"swirl", "wild type"}));
+  EXPECT_EQ(logic.settings().x_sample, "swirl");
+  EXPECT_EQ(logic.settings().y_sample, "");
+  EXPECT_EQ(logic.settings().output_file, example_data_path("swirl/SwirlSample-imported.txt"));
+  EXPECT_TRUE(logic.can_import());
+
+  logic.choose_x_sample("wild type");
+  logic.choose_y_sample("wild type");
+  EXPECT_FALSE(logic.can_import());  // the same sample on both channels
+  logic.choose_y_sample("swirl");
+  EXPECT_TRUE(logic.can_import());
+
+  logic.pick_targets("");  // a cancelled picker changes nothing
+  EXPECT_EQ(logic.settings().targets_file, kSwirlTargets);
+  EXPECT_EQ(logic.settings().x_sample, "wild type");
+}
+
+TEST(ImportLogic, AChosenOutputStaysWhileAProposedOneFollowsTheTargets) {
+  TempDir dir;
+  write_file(dir.file("t.txt"), "FileName\tCy3\tCy5\ns.gpr\tA\tB\n");
+  ImportLogic logic;
+  logic.pick_targets(dir.file("t.txt"));
+  EXPECT_EQ(logic.settings().output_file, dir.file("t-imported.txt"));
+  logic.pick_targets(kSwirlTargets);
+  EXPECT_EQ(logic.settings().output_file, example_data_path("swirl/SwirlSample-imported.txt"));
+  logic.pick_output("");
+  logic.pick_output(dir.file("mine.txt"));
+  logic.pick_targets(dir.file("t.txt"));
+  EXPECT_EQ(logic.settings().output_file, dir.file("mine.txt"));
+  // Samples the new table lacks are dropped.
+  EXPECT_EQ(logic.settings().x_sample, "A");
+}
+
+TEST(ImportLogic, RememberedSettingsAreCheckedAgainstTheTargetsAsTheyAreNow) {
+  ImportSettings remembered;
+  remembered.targets_file = kSwirlTargets;
+  remembered.x_sample = "wild type";
+  remembered.y_sample = "swirl";
+  remembered.output_file = "/somewhere/else.txt";
+  remembered.normalisation = Normalisation::median;
+  const ImportLogic logic(remembered);
+  EXPECT_EQ(logic.settings().x_sample, "wild type");
+  EXPECT_EQ(logic.settings().y_sample, "swirl");
+  EXPECT_EQ(logic.settings().output_file, "/somewhere/else.txt");
+  EXPECT_EQ(logic.settings().normalisation, Normalisation::median);
+  EXPECT_TRUE(logic.can_import());
+
+  remembered.targets_file = "/gone/targets.txt";
+  const ImportLogic gone(remembered);
+  EXPECT_TRUE(gone.samples().empty());
+  EXPECT_EQ(gone.targets_problem(), "targets.txt: cannot open '/gone/targets.txt'");
+  EXPECT_FALSE(gone.can_import());
+}
+
+}  // namespace

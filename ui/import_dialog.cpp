@@ -1,0 +1,290 @@
+#include "ui/import_dialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "import/run_import.h"
+#include "ui/file_picker.h"
+#include "ui/import_memory.h"
+#include "ui/text_boxes.h"
+
+namespace {
+
+QString to_qt(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString display_text(const std::string& text) {
+  QString shown = QString::fromStdString(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return shown.trimmed();
+}
+
+QPushButton* make_button(const char* text, const char* name, QWidget* parent) {
+  auto* button = new QPushButton(QString::fromUtf8(text), parent);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  return button;
+}
+
+QComboBox* make_list(const char* name, const char* tip, QWidget* parent) {
+  auto* list = new QComboBox(parent);
+  list->setObjectName(name);
+  list->setToolTip(QString::fromUtf8(tip));
+  return list;
+}
+
+template <class Value>
+void fill(QComboBox* list, std::initializer_list<Value> values, std::string_view (*word)(Value)) {
+  for (Value value : values) list->addItem(to_qt(word(value)), static_cast<int>(value));
+}
+
+void select(QComboBox* list, int value) { list->setCurrentIndex(list->findData(value)); }
+
+}  // namespace
+
+ImportDialog::ImportDialog(FilePicker& picker, QWidget* parent)
+    : QDialog(parent), logic_(load_import_settings()), picker_(picker) {
+  setObjectName("import_dialog");
+  setWindowTitle(QString::fromUtf8(kImportDialogTitle));
+  create_controls();
+  lay_out();
+  show_settings();
+  connect_controls();
+}
+
+ImportDialog::~ImportDialog() {
+  // An import takes moments; the window waits for it rather than leave it writing into nothing.
+  if (worker_.joinable()) worker_.join();
+}
+
+void ImportDialog::create_controls() {
+  targets_box_ = make_read_only_box("targets_box", this);
+  pick_targets_ = make_button("Find File...", "pick_targets", this);
+  targets_problem_ = new QLabel(this);
+  targets_problem_->setObjectName("targets_problem");
+  targets_problem_->setWordWrap(true);
+  x_sample_ = make_list("x_sample", "The sample that becomes channel X", this);
+  y_sample_ = make_list("y_sample", "The sample that becomes channel Y", this);
+  gal_box_ = make_read_only_box("gal_box", this);
+  gal_box_->setPlaceholderText(QString::fromUtf8(kSpotListHint));
+  pick_gal_ = make_button("Find File...", "pick_gal", this);
+  clear_gal_ = make_button("Clear", "clear_gal", this);
+  background_ = make_list("background", kBackgroundTip, this);
+  fill(background_, {Background::subtract, Background::none}, &background_word);
+  normalisation_ = make_list("normalisation", kNormalisationTip, this);
+  fill(normalisation_,
+       {Normalisation::automatic, Normalisation::printtip_loess, Normalisation::loess,
+        Normalisation::median, Normalisation::none},
+       &normalisation_word);
+  foreground_ = make_list("genepix_foreground", kForegroundTip, this);
+  fill(foreground_, {GenepixForeground::median, GenepixForeground::mean}, &genepix_foreground_word);
+  output_box_ = make_read_only_box("output_box", this);
+  pick_output_ = make_button("Save As...", "pick_output", this);
+  status_ = new QLabel(this);
+  status_->setObjectName("import_status");
+  status_->setWordWrap(true);
+  log_box_ = make_read_only_box("import_log", this);
+  log_box_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName("import_progress");
+  progress_->setTextVisible(false);
+  progress_->setRange(0, 1);
+  progress_->setValue(0);
+  import_ = make_button("Import", "import", this);
+  import_->setDefault(true);
+  close_ = make_button("Close", "close", this);
+}
+
+void ImportDialog::lay_out() {
+  const int line = fontMetrics().lineSpacing();
+  for (QPlainTextEdit* box : {targets_box_, gal_box_, output_box_}) {
+    box->setFixedHeight(2 * line + 2 * box->frameWidth() + 8);
+    box->setMinimumWidth(40 * fontMetrics().averageCharWidth());
+  }
+  log_box_->setMinimumHeight(8 * line);
+  // Wrapped labels get the height of two lines, so that a long status is never cut.
+  for (QLabel* label : {status_, targets_problem_}) label->setMinimumHeight(2 * line);
+
+  auto file_row = [this](QPlainTextEdit* box, std::initializer_list<QPushButton*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(box, 1);
+    auto* column = new QVBoxLayout;
+    for (QPushButton* button : buttons) column->addWidget(button);
+    column->addStretch();
+    row->addLayout(column);
+    return row;
+  };
+  auto* form = new QFormLayout;
+  form->addRow(tr("Targets table:"), file_row(targets_box_, {pick_targets_}));
+  form->addRow(QString(), targets_problem_);
+  form->addRow(tr("Channel X sample:"), x_sample_);
+  form->addRow(tr("Channel Y sample:"), y_sample_);
+  form->addRow(tr("Spot list (.gal):"), file_row(gal_box_, {pick_gal_, clear_gal_}));
+  form->addRow(tr("Background:"), background_);
+  form->addRow(tr("Normalisation:"), normalisation_);
+  form->addRow(tr("GenePix foreground:"), foreground_);
+  form->addRow(tr("Data file to write:"), file_row(output_box_, {pick_output_}));
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(import_);
+  buttons->addWidget(close_);
+
+  auto* window = new QVBoxLayout(this);
+  window->addLayout(form);
+  window->addWidget(log_box_, 1);
+  window->addWidget(status_);
+  window->addWidget(progress_);
+  window->addLayout(buttons);
+}
+
+void ImportDialog::connect_controls() {
+  connect(pick_targets_, &QPushButton::clicked, this, [this] {
+    logic_.pick_targets(picker_.open_file());
+    show_settings();
+  });
+  connect(pick_gal_, &QPushButton::clicked, this, [this] {
+    const std::string path = picker_.open_file();
+    if (!path.empty()) logic_.pick_gal(path);
+    show_settings();
+  });
+  connect(clear_gal_, &QPushButton::clicked, this, [this] {
+    logic_.pick_gal("");
+    show_settings();
+  });
+  connect(pick_output_, &QPushButton::clicked, this, [this] {
+    logic_.pick_output(picker_.save_file(logic_.settings().output_file));
+    show_settings();
+  });
+  connect(x_sample_, &QComboBox::activated, this, [this](int index) {
+    logic_.choose_x_sample(x_sample_->itemData(index).toString().toStdString());
+    show_settings();
+  });
+  connect(y_sample_, &QComboBox::activated, this, [this](int index) {
+    logic_.choose_y_sample(y_sample_->itemData(index).toString().toStdString());
+    show_settings();
+  });
+  connect(background_, &QComboBox::activated, this, [this](int index) {
+    logic_.choose_background(static_cast<Background>(background_->itemData(index).toInt()));
+  });
+  connect(normalisation_, &QComboBox::activated, this, [this](int index) {
+    logic_.choose_normalisation(
+        static_cast<Normalisation>(normalisation_->itemData(index).toInt()));
+  });
+  connect(foreground_, &QComboBox::activated, this, [this](int index) {
+    logic_.choose_genepix_foreground(
+        static_cast<GenepixForeground>(foreground_->itemData(index).toInt()));
+  });
+  connect(import_, &QPushButton::clicked, this, &ImportDialog::start_import);
+  connect(close_, &QPushButton::clicked, this, &ImportDialog::reject);
+}
+
+void ImportDialog::show_settings() {
+  const ImportSettings& settings = logic_.settings();
+  targets_box_->setPlainText(path_to_qt(settings.targets_file));
+  targets_problem_->setText(QString::fromStdString(logic_.targets_problem()));
+  targets_problem_->setVisible(!logic_.targets_problem().empty());
+  x_sample_->clear();
+  y_sample_->clear();
+  y_sample_->addItem(QString::fromUtf8(kOtherSampleChoice), QString());
+  for (const std::string& sample : logic_.samples()) {
+    const QString text = QString::fromStdString(sample);
+    x_sample_->addItem(text, text);
+    if (sample != settings.x_sample) y_sample_->addItem(text, text);
+  }
+  x_sample_->setCurrentIndex(x_sample_->findData(QString::fromStdString(settings.x_sample)));
+  y_sample_->setCurrentIndex(
+      std::max(0, y_sample_->findData(QString::fromStdString(settings.y_sample))));
+  gal_box_->setPlainText(path_to_qt(settings.gal_file));
+  clear_gal_->setEnabled(!settings.gal_file.empty());
+  select(background_, static_cast<int>(settings.background));
+  select(normalisation_, static_cast<int>(settings.normalisation));
+  select(foreground_, static_cast<int>(settings.genepix_foreground));
+  output_box_->setPlainText(path_to_qt(settings.output_file));
+  import_->setEnabled(logic_.can_import() && !worker_.joinable());
+}
+
+void ImportDialog::start_import() {
+  if (worker_.joinable() || !logic_.can_import()) return;
+  save_import_settings(logic_.settings());
+  clear_stop();
+  log_.clear();
+  log_box_->clear();
+  status_->clear();
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           import_, close_, pick_targets_, pick_gal_, clear_gal_, pick_output_, x_sample_,
+           y_sample_, background_, normalisation_, foreground_})
+    control->setEnabled(false);
+  progress_->setRange(0, 0);  // busy: the import steps once per slide, not known beforehand
+  const ImportSettings settings = logic_.settings();
+  worker_ = std::thread([this, settings] {
+    run_import(*this, settings);
+    QMetaObject::invokeMethod(this, &ImportDialog::finish_import, Qt::QueuedConnection);
+  });
+}
+
+void ImportDialog::finish_import() {
+  worker_.join();
+  const bool succeeded = !stop_requested();
+  if (succeeded) imported_file_ = logic_.settings().output_file;
+  progress_->setRange(0, 1);
+  progress_->setValue(succeeded ? 1 : 0);
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{close_, pick_targets_, pick_gal_, pick_output_, x_sample_,
+                                       y_sample_, background_, normalisation_, foreground_})
+    control->setEnabled(true);
+  show_settings();
+  if (!succeeded) status_->setText(tr("The import failed; the log says why."));
+  emit import_finished(succeeded);
+}
+
+void ImportDialog::show_status(const std::string& full_text) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, text = display_text(full_text.substr(full_text.find('\n') + 1))] {
+        status_->setText(text);
+      },
+      Qt::QueuedConnection);
+}
+
+void ImportDialog::append_verbose(const std::string& text) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, text] {
+        log_ += text;
+        log_box_->setPlainText(display_text(log_));
+        log_box_->verticalScrollBar()->setValue(log_box_->verticalScrollBar()->maximum());
+      },
+      Qt::QueuedConnection);
+}
+
+void ImportDialog::step_progress() {}
+void ImportDialog::reset_progress() {}
+
+void ImportDialog::reject() {
+  if (worker_.joinable()) {
+    QApplication::beep();
+    return;
+  }
+  QDialog::reject();
+}
+
+void ImportDialog::closeEvent(QCloseEvent* event) {
+  if (worker_.joinable()) {
+    QApplication::beep();
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}

@@ -1,0 +1,59 @@
+#include "ui/import_logic.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "import/import_error.h"
+#include "import/targets_table.h"
+
+namespace fs = std::filesystem;
+
+std::string propose_import_output(const std::string& targets_file) {
+  if (targets_file.empty()) return {};
+  const fs::path targets(targets_file);
+  return (targets.parent_path() / (targets.stem().string() + kImportedSuffix)).string();
+}
+
+ImportLogic::ImportLogic(ImportSettings remembered) : settings_(std::move(remembered)) {
+  if (settings_.targets_file.empty()) return;
+  // The remembered table may have changed or gone since; read it again.
+  const std::string output = settings_.output_file;
+  pick_targets(settings_.targets_file);
+  settings_.output_file = output;
+  output_proposed_ = output == propose_import_output(settings_.targets_file);
+}
+
+void ImportLogic::pick_targets(const std::string& path) {
+  if (path.empty()) return;
+  settings_.targets_file = path;
+  samples_.clear();
+  targets_problem_.clear();
+  try {
+    samples_ = samples_of(read_targets_table(path));
+  } catch (const ImportError& error) {
+    targets_problem_ = error.what();
+  }
+  auto offered = [this](const std::string& sample) {
+    return std::find(samples_.begin(), samples_.end(), sample) != samples_.end();
+  };
+  if (!offered(settings_.x_sample)) settings_.x_sample = samples_.empty() ? "" : samples_.front();
+  if (!offered(settings_.y_sample) || settings_.y_sample == settings_.x_sample)
+    settings_.y_sample.clear();
+  if (settings_.output_file.empty() || output_proposed_) {
+    settings_.output_file = propose_import_output(path);
+    output_proposed_ = true;
+  }
+}
+
+void ImportLogic::pick_output(const std::string& path) {
+  if (path.empty()) return;
+  settings_.output_file = path;
+  output_proposed_ = false;
+}
+
+bool ImportLogic::can_import() const {
+  const bool x_offered =
+      std::find(samples_.begin(), samples_.end(), settings_.x_sample) != samples_.end();
+  return !settings_.targets_file.empty() && x_offered && settings_.y_sample != settings_.x_sample &&
+         !settings_.output_file.empty();
+}
