@@ -45,8 +45,15 @@ struct TextOption {
 
 struct SimulateCommand {
   std::string out_file;
-  TextOption genes, replicates, de_fraction, params, seed;
+  TextOption genes, replicates, de_fraction, params, seed, family, d0, s0, t_df;
+  bool dye_swaps = false;
 };
+
+std::string format_limit(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
 
 // The simulation settings of the flags, or the problems with them.
 std::vector<std::string> simulation_from(const SimulateCommand& command,
@@ -103,6 +110,27 @@ std::vector<std::string> simulation_from(const SimulateCommand& command,
       settings.seed = *value;
     }
   }
+  if (const auto text = command.family.given()) {
+    if (!parse_error_family(*text, settings.family))
+      problems.push_back("--family '" + *text + "' is not one of model, log-variance, t");
+  }
+  auto positive = [&problems](const TextOption& flag, const char* name, double low, bool open_low,
+                              double high, double& target) {
+    const auto text = flag.given();
+    if (!text) return;
+    const auto value = parse_number(*text);
+    if (!value || (open_low ? *value <= low : *value < low) || *value > high) {
+      problems.push_back(std::string(name) + " '" + *text + "' is not a number " +
+                         (open_low ? "above " : "from ") + format_limit(low) + " to " +
+                         format_limit(high));
+      return;
+    }
+    target = *value;
+  };
+  positive(command.d0, "--d0", 0.0, true, 1e6, settings.d0);
+  positive(command.s0, "--s0", 0.0, false, 10.0, settings.s0);
+  positive(command.t_df, "--t-df", 0.0, true, 1e6, settings.t_df);
+  settings.dye_swaps = command.dye_swaps;
   if (command.out_file.empty()) problems.push_back("OUT is empty");
   return problems;
 }
@@ -174,6 +202,16 @@ int run_cli(int argc, char** argv) {
   add_text_option(*simulate_app, "--params", simulate.params,
                   "sigma_eps_x,_y,rho_eps,sigma_del_x,_y (0.15,0.15,0.5,30,30)", "a,b,c,d,e");
   add_text_option(*simulate_app, "--seed", simulate.seed, "Seed of the generator (default 1)", "S");
+  add_text_option(*simulate_app, "--family", simulate.family,
+                  "Error family: model, log-variance or t (default model)", "F");
+  add_text_option(*simulate_app, "--d0", simulate.d0,
+                  "log-variance: prior df of the gene variances (default 4)", "D");
+  add_text_option(*simulate_app, "--s0", simulate.s0,
+                  "log-variance: typical log2 standard deviation (default 0.3)", "S");
+  add_text_option(*simulate_app, "--t-df", simulate.t_df,
+                  "t: degrees of freedom of the errors (default 4)", "DF");
+  simulate_app->add_flag("--dye-swaps", simulate.dye_swaps,
+                         "Write the #dye-of-X: line of a dye-swap design (Cy3, Cy5, Cy3, ...)");
 
   // orlo-duk demo
   std::string demo_folder;

@@ -25,9 +25,10 @@ THE ENGINES
   method's in the fifth decimal, where the default stops short of the maximum.
   DUK reads the data and a model file and tests, gene by gene, whether X and Y share one mean:
   it fits the two means freely and under mu_X = mu_Y and forms the likelihood-ratio statistic
-  lambda = 2 x (constrained - free minimum of the negative log-likelihood). For an unchanged
-  gene lambda roughly follows a chi-square distribution with one degree of freedom (3.84 is its
-  5% point).
+  lambda = 2 x (constrained - free minimum of the negative log-likelihood). Read as chi-square
+  with one degree of freedom, lambda gives far too many small p-values (the means are fitted
+  with the model); the results table's P.Value and adj.P.Val are calibrated instead (see
+  orlo-duk run --help).
 
 COMMANDS
   orlo-duk import TARGETS -o DATA   scanner files to a data file (see orlo-duk import --help)
@@ -76,7 +77,8 @@ DATA FILE
   intensities in the columns that the header calls X0 Y0 X1 Y1 ... (up to X99 Y99). Optional
   columns F0 F1 ... exclude a pair when its flag contains "X"; an optional column N gives the
   number of pairs to use. "-" marks a missing value; lines starting with "#" and blank lines
-  are skipped. Give raw intensities: nothing is logged, subtracted or normalised.
+  are skipped. A line "#dye-of-X:" right after the header, with one token Cy3 or Cy5 per pair,
+  gives the dye of X in each pair (Y has the other); the exchange p-values need it. Give raw intensities: nothing is logged, subtracted or normalised.
 
 CONSOLE
   Progress and status go to standard error (with a bar on a terminal), a few engine
@@ -104,10 +106,25 @@ x.modfile2). The files are written whole at the end, so a failed run leaves earl
 
 The output repeats DUK's input and appends mu_X mu_Y lambda muRATIO T to every gene's line
 (see orlo-duk --help). The results table (--table, --no-table) has one row per gene with a
-p-value and a Benjamini-Hochberg adjusted p-value. --p-values chooses how the p-values are made:
-  chisq      lambda read as chi-square with 1 degree of freedom; too many small p-values
+p-value and a Benjamini-Hochberg adjusted p-value; the log ends with the number of genes at
+adj.P.Val <= 0.05 and the method used. --p-values chooses how the p-values are made:
+  auto       (the default) exchange where the data allow it with at least 6 exchanges (the
+             dye line, an even number of pairs of each dye: 8 pairs in dye swaps give 18),
+             else moderated
+  moderated  each pair's X and Y are put on the model's variance-stabilising scale,
+             asinh(v sigma_eps / sigma_del), and differenced; the mean difference is tested
+             with a moderated t: the gene's variance (relative to what the model expects at
+             its intensity) is shrunk towards a prior fitted across all genes (empirical
+             Bayes). Works for any number of pairs and is calibrated on data that follow the
+             model and on data with gene-specific variances; with heavy-tailed errors it is
+             conservative
+  exchange   the moderated t calibrated on its own values after balanced exchanges of X and Y
+             (swapping the channels in half of the pairs of each dye, which cancels true
+             changes and dye biases but keeps the noise): right also for heavy-tailed errors.
+             Needs the "#dye-of-X:" line after the header, at least 4 pairs and an even
+             number of pairs of each dye; with 4 pairs (2 exchanges) it is conservative
+  chisq      lambda read as chi-square with 1 degree of freedom: far too many small p-values
              (the means are fitted with the model), kept for comparison
-  auto       the best method the data allow; the log names the one used
 Exit status: 0 success, 1 failure reported, 2 usage error.
 )";
 
@@ -123,6 +140,21 @@ and 3 and a random sign. Replicate pairs follow the model that ORLO fits:
 with z1..z4 independent standard normals. OUT holds "ID Name X0 Y0 ..." and one line per gene;
 OUT.truth.tsv holds, tab-separated, ID, Name, mu_x, mu_y, changed (1 or 0) and log2_fold.
 The same seed gives the same bytes on every machine.
+
+Data off the model, to test how robust an analysis is (--family):
+  model          the model above (the default)
+  log-variance   every gene gets its own variance on the log scale: sigma^2 = s0^2 d0 / chi2(d0)
+                 (scaled inverse chi-square, --d0 D default 4, --s0 S default 0.3 in log2
+                 units), then log2 x = log2 mu_x + e1, log2 y = log2 mu_y + e2, e1 and e2
+                 independent normal with variance sigma^2; mu_x, mu_y are the medians
+  t              the model with z1..z4 drawn from Student t with --t-df DF degrees of freedom
+                 (default 4), scaled to unit variance when DF > 2: heavy-tailed errors
+--dye-swaps writes the line "#dye-of-X:" after the header, Cy3 Cy5 Cy3 ... for the pairs (the
+simulation has no dye effect, so this dye-swap design is true of any simulated set); it lets
+"orlo-duk run --p-values exchange" work on the data.
+
+  orlo-duk simulate a.txt --family t --t-df 4 --replicates 4 --seed 7
+  orlo-duk simulate b.txt --family log-variance --d0 4 --s0 0.3 --dye-swaps
 )";
 
 inline constexpr const char* kDemoDescription =

@@ -22,8 +22,6 @@ constexpr const char* kPlaceHolderMessageFormat =
 constexpr std::string_view kPlaceHolder = "-";
 constexpr std::string_view kColumnSeparator = "|";
 constexpr std::string_view kReplicateCountName = "N";
-// X0..X99: a family ends after its hundredth member even if the header names more.
-constexpr int kMaxPairCount = 100;
 // The header splits at any white space, data lines only at blanks and tabs; a header that holds
 // a tab makes the file tab-separated, where only a tab separates and an empty field is a field.
 constexpr std::string_view kHeaderSeparators = " \t\r\n\v\f";

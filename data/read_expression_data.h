@@ -7,6 +7,9 @@
 
 class StatusReporter;
 
+// X0..X99: a family ends after its hundredth member even if the header names more.
+inline constexpr int kMaxPairCount = 100;
+
 // Failure texts of the reader, reported through report_failure.
 inline constexpr const char* kNoX0ColumnMessage = "Error: No X0 column in data file\r\n";
 inline constexpr const char* kNoY0ColumnMessage = "Error: No Y0 column in data file\r\n";

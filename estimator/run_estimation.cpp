@@ -222,6 +222,8 @@ EstimationRun::Outcome EstimationRun::set_up_and_fit() {
 
     double change = std::abs(objective(beta_) - starting_objective);
     for (int k = 1; k <= 5; ++k) change = std::max(change, std::abs(beta_[k] - beta_previous_[k]));
+    reporter_.report_progress({ProgressReport::Engine::kOrlo, J + 1, kMaxMasterIterations, change,
+                               memory_.convergence_threshold, kMinLastIteration + 2});
     if (change < memory_.convergence_threshold && J > kMinLastIteration) {
       converged = true;
       break;
@@ -255,7 +257,9 @@ EstimationRun::Outcome EstimationRun::fit_by_newton() {
     reporter_.step_progress();
     const double row_objective = fit.objective();
     debug_.newton_iteration(J, beta_, row_objective);
-    if (!fit.iterate()) {
+    const bool moved = fit.iterate();
+    reporter_.report_progress({ProgressReport::Engine::kOrlo, J + 1, kMaxNewtonIterations});
+    if (!moved) {
       converged = true;  // the row begun last is the final one
       break;
     }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 
+#include "data/read_expression_data.h"
 #include "import/import_error.h"
 #include "import/normalise_slide.h"
 #include "import/read_slide.h"
@@ -82,6 +83,11 @@ void import_all(StatusReporter& reporter, const ImportSettings& settings) {
       settings.y_sample.empty() ? (dyes.front() == Dye::cy3 ? first.cy5_sample : first.cy3_sample)
                                 : settings.y_sample;
   const std::size_t slide_count = targets.slides.size();
+  // One pair per slide, and the data file holds at most X0..X99.
+  if (slide_count > static_cast<std::size_t>(kMaxPairCount))
+    throw ImportError("the targets table lists " + std::to_string(slide_count) +
+                      " slides; a data file holds at most " + std::to_string(kMaxPairCount) +
+                      " pairs");
   reporter.append_verbose("Targets " + fs::path(settings.targets_file).filename().string() + ": " +
                           std::to_string(slide_count) + " slides; X is " +
                           in_quotes(settings.x_sample) + ", Y is " + in_quotes(y_sample) + "\r\n");

@@ -17,7 +17,7 @@ failures=0
 fail() { echo "installation check: $*" >&2; failures=$((failures + 1)); }
 
 expected=(bin/orlo-duk share/man/man1/orlo-duk.1.gz share/doc/orlo-duk/copyright
-          share/orlo-duk/orlo-duk-manual.html)
+          share/doc/orlo-duk/changelog.gz share/orlo-duk/orlo-duk-manual.html)
 if [ "$gui" = ON ]; then
   expected+=(bin/orlo-duk-gui share/man/man1/orlo-duk-gui.1.gz
              share/applications/orlo-duk.desktop share/icons/hicolor/48x48/apps/orlo-duk.png
@@ -54,6 +54,12 @@ if [ "$gui" = ON ]; then
   gui_version=$(QT_QPA_PLATFORM=offscreen "$prefix/bin/orlo-duk-gui" --version 2>/dev/null) ||
     fail "orlo-duk-gui --version failed"
   [ "$gui_version" = "orlo-duk-gui $version" ] || fail "orlo-duk-gui --version says '$gui_version'"
+fi
+
+# The changelog's newest entry is this version.
+if [ -s "$prefix/share/doc/orlo-duk/changelog.gz" ]; then
+  newest=$(zcat "$prefix/share/doc/orlo-duk/changelog.gz" | sed -n '1s/^orlo-duk (\([^)]*\)).*/\1/p')
+  [ "$newest" = "$version" ] || fail "the changelog's newest entry is '$newest', not $version"
 fi
 
 cli_version=$("$prefix/bin/orlo-duk" --version) || fail "orlo-duk --version failed"

@@ -10,6 +10,23 @@
 #include "significance/significance_results.h"
 #include "statistics/run_statistics.h"
 
+std::string closing_status(const StatusReporter::StopReason& reason) {
+  switch (reason.cause) {
+    case StatusReporter::StopCause::kNone:
+      return kExecutionCompleteMessage;
+    case StatusReporter::StopCause::kAborted:
+      return kExecutionAbortedMessage;
+    case StatusReporter::StopCause::kFailed:
+      break;
+  }
+  // The first line that holds text: some failures begin with a line end.
+  const std::string& text = reason.failure_text;
+  const std::size_t begin = text.find_first_not_of("\r\n");
+  if (begin == std::string::npos) return std::string(kExecutionFailedPrefix) + "(no message)";
+  const std::size_t end = text.find_first_of("\r\n", begin);
+  return kExecutionFailedPrefix + text.substr(begin, end - begin);
+}
+
 namespace {
 
 void run_engines(StatusReporter& reporter, const RunSettings& settings, EstimatorMemory& memory) {
@@ -65,7 +82,7 @@ int run_sequence(StatusReporter& reporter, RunSettings settings, EstimatorMemory
   }
   if (window != nullptr) window->enter_idle_state();
   reporter.reset_progress();
-  reporter.set_status_bare(kExecutionCompleteMessage);
+  reporter.set_status_bare(closing_status(reporter.stop_reason()));
   return 0;
 }
 
@@ -80,5 +97,6 @@ std::thread start_run(StatusReporter& reporter, const RunSettings& settings,
     } catch (...) {
       report_current_exception(reporter);
     }
+    if (window != nullptr) window->run_ended();
   });
 }

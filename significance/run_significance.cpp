@@ -1,6 +1,7 @@
 #include "significance/run_significance.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -180,12 +181,14 @@ void SignificanceRun::fit_genes(int begin, int end) {
   // starts from the errno 0 that the fit before it leaves.
   const int errno_before = errno;
   int errno_after = errno;
+  std::atomic<int> fitted{begin};  // genes scored, for the progress report
   auto fit_gene = [&](int offset, int thread) {
     if (reporter_.stop_requested()) return;  // the output will not be written
     const int i = begin + offset;
     errno = i == 0 ? errno_before : 0;
     GeneFit fit(workers_[thread], debug_ != nullptr ? &traces_[offset] : nullptr);
     lambda_values_[i] = fit.fit(ws_, i);
+    reporter_.report_progress({ProgressReport::Engine::kDuk, ++fitted, data_.gene_count});
     if (offset == end - begin - 1) errno_after = errno;
   };
   auto write_traces = [&](int count) {

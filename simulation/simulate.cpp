@@ -1,11 +1,13 @@
 #include "simulation/simulate.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <numeric>
 
+#include "data/dye_orientation.h"
 #include "simulation/portable_random.h"
 
 namespace {
@@ -38,6 +40,35 @@ std::vector<bool> pick_changed_genes(int gene_count, int count, PortableRandom& 
   return changed;
 }
 
+// Gamma(shape, 1) by Marsaglia and Tsang's squeeze; a shape below 1 is boosted by U^(1/shape).
+double gamma_draw(double shape, PortableRandom& random) {
+  if (shape < 1.0) {
+    const double boost = portable_exp(portable_log(1.0 - random.uniform()) / shape);
+    return gamma_draw(shape + 1.0, random) * boost;
+  }
+  const double d = shape - 1.0 / 3.0;
+  const double c = 1.0 / std::sqrt(9.0 * d);
+  for (;;) {
+    const double z = random.normal();
+    const double root = 1.0 + c * z;
+    if (root <= 0.0) continue;
+    const double v = root * root * root;
+    const double u = 1.0 - random.uniform();  // in (0, 1], so its logarithm exists
+    if (portable_log(u) < 0.5 * z * z + d - d * v + d * portable_log(v)) return d * v;
+  }
+}
+
+double chi_square_draw(double df, PortableRandom& random) {
+  return 2.0 * gamma_draw(df / 2.0, random);
+}
+
+// Student t with df degrees of freedom, scaled to unit variance when that exists.
+double t_draw(double df, PortableRandom& random) {
+  const double z = random.normal();
+  const double t = z / std::sqrt(chi_square_draw(df, random) / df);
+  return df > 2.0 ? t * std::sqrt((df - 2.0) / df) : t;
+}
+
 std::string write_text_file(const std::string& path, const std::string& text) {
   std::FILE* stream = std::fopen(path.c_str(), "wb");
   if (stream == nullptr) return "cannot write '" + path + "': " + std::strerror(errno);
@@ -67,6 +98,12 @@ std::string simulation_settings_problem(const SimulationSettings& settings) {
   if (!(settings.min_log2_fold >= 0.0 && settings.min_log2_fold <= settings.max_log2_fold &&
         settings.max_log2_fold <= 100.0))
     return "the range of the fold changes must be ordered, from 0 to 100";
+  if (!(settings.d0 > 0.0 && settings.d0 <= 1e6))
+    return "the prior degrees of freedom d0 must be above 0 and at most 1e6";
+  if (!(settings.s0 >= 0.0 && settings.s0 <= 10.0))
+    return "the log2 standard deviation s0 must be from 0 to 10";
+  if (!(settings.t_df > 0.0 && settings.t_df <= 1e6))
+    return "the t degrees of freedom must be above 0 and at most 1e6";
   return {};
 }
 
@@ -99,15 +136,35 @@ std::vector<SimulatedGene> simulate_genes(const SimulationSettings& settings) {
       gene.mu_y = gene.mu_x;
     }
 
-    // Replicates from the error model: z1 is shared by the two multiplicative errors, which
-    // gives them the correlation rho_eps; the additive errors are independent (rho_del = 0).
     gene.x.resize(settings.replicate_count);
     gene.y.resize(settings.replicate_count);
+    if (settings.family == ErrorFamily::log_variance) {
+      // One variance per gene, then independent log-normal scatter in each channel. Exponents
+      // beyond the portable exp's range are cut at +-500 in natural-log units.
+      const double variance =
+          settings.s0 * settings.s0 * settings.d0 / chi_square_draw(settings.d0, random);
+      const double sd = std::sqrt(variance);
+      auto scatter = [&random, sd](double mean) {
+        const double exponent = std::clamp(random.normal() * sd * kLn2, -500.0, 500.0);
+        return mean * portable_exp(exponent);
+      };
+      for (int j = 0; j < settings.replicate_count; ++j) {
+        gene.x[j] = scatter(gene.mu_x);
+        gene.y[j] = scatter(gene.mu_y);
+      }
+      continue;
+    }
+    // Replicates from the error model: z1 is shared by the two multiplicative errors, which
+    // gives them the correlation rho_eps; the additive errors are independent (rho_del = 0).
+    const bool heavy = settings.family == ErrorFamily::t;
+    auto draw = [&random, heavy, &settings] {
+      return heavy ? t_draw(settings.t_df, random) : random.normal();
+    };
     for (int j = 0; j < settings.replicate_count; ++j) {
-      const double z1 = random.normal();
-      const double z2 = random.normal();
-      const double z3 = random.normal();
-      const double z4 = random.normal();
+      const double z1 = draw();
+      const double z2 = draw();
+      const double z3 = draw();
+      const double z4 = draw();
       gene.x[j] = gene.mu_x + gene.mu_x * model.sigma_eps_x * z1 + model.sigma_del_x * z3;
       gene.y[j] = gene.mu_y +
                   gene.mu_y * model.sigma_eps_y * (model.rho_eps * z1 + rho_complement * z2) +
@@ -117,12 +174,17 @@ std::vector<SimulatedGene> simulate_genes(const SimulationSettings& settings) {
   return genes;
 }
 
-std::string format_expression_data(const std::vector<SimulatedGene>& genes) {
+std::string format_expression_data(const std::vector<SimulatedGene>& genes, bool dye_swaps) {
   const std::size_t replicates = genes.empty() ? 0 : genes.front().x.size();
   std::string text = "ID Name";
   for (std::size_t j = 0; j < replicates; ++j)
     text += " X" + std::to_string(j) + " Y" + std::to_string(j);
   text += '\n';
+  if (dye_swaps && replicates > 0) {
+    std::vector<Dye> dyes(replicates);
+    for (std::size_t j = 0; j < replicates; ++j) dyes[j] = j % 2 == 0 ? Dye::cy3 : Dye::cy5;
+    text += dye_line(dyes) + '\n';
+  }
   for (const SimulatedGene& gene : genes) {
     text += gene.id + ' ' + gene.name;
     for (std::size_t j = 0; j < gene.x.size(); ++j)
@@ -143,12 +205,36 @@ std::string format_truth_table(const std::vector<SimulatedGene>& genes) {
   return text;
 }
 
+const char* error_family_name(ErrorFamily family) {
+  switch (family) {
+    case ErrorFamily::log_variance:
+      return "log-variance";
+    case ErrorFamily::t:
+      return "t";
+    case ErrorFamily::model:
+      break;
+  }
+  return "model";
+}
+
+bool parse_error_family(const std::string& name, ErrorFamily& family) {
+  for (const ErrorFamily candidate :
+       {ErrorFamily::model, ErrorFamily::log_variance, ErrorFamily::t})
+    if (name == error_family_name(candidate)) {
+      family = candidate;
+      return true;
+    }
+  return false;
+}
+
 std::string truth_file_name(const std::string& data_file) { return data_file + ".truth.tsv"; }
 
 std::string write_simulation(const SimulationSettings& settings, const std::string& data_file) {
   if (std::string problem = simulation_settings_problem(settings); !problem.empty()) return problem;
   const std::vector<SimulatedGene> genes = simulate_genes(settings);
-  if (std::string error = write_text_file(data_file, format_expression_data(genes)); !error.empty())
+  if (std::string error =
+          write_text_file(data_file, format_expression_data(genes, settings.dye_swaps));
+      !error.empty())
     return error;
   return write_text_file(truth_file_name(data_file), format_truth_table(genes));
 }

@@ -5,10 +5,11 @@
 
 namespace {
 
-constexpr std::array<std::pair<PValueMethod, std::string_view>, 3> kMethodNames = {{
+constexpr std::array<std::pair<PValueMethod, std::string_view>, 4> kMethodNames = {{
     {PValueMethod::automatic, "auto"},
     {PValueMethod::chisq, "chisq"},
     {PValueMethod::moderated, "moderated"},
+    {PValueMethod::exchange, "exchange"},
 }};
 
 }  // namespace

@@ -9,14 +9,16 @@
 //   chisq      lambda read as chi-square with one degree of freedom, as DUK's statistic is
 //              usually read; anti-conservative, kept for comparison
 //   moderated  a moderated t-test of the per-pair differences on the error model's
-//              variance-stabilised scale, with the variance shrunk across genes
-enum class PValueMethod { automatic, chisq, moderated };
+//              variance-stabilised scale, with the variance shrunk across genes; any n
+//   exchange   the moderated t calibrated on balanced exchanges of X and Y; needs the
+//              "#dye-of-X:" line, at least 4 pairs and an even number of pairs of each dye
+enum class PValueMethod { automatic, chisq, moderated, exchange };
 
 inline constexpr PValueMethod kDefaultPValueMethod = PValueMethod::automatic;
 
-// "auto", "chisq", "moderated": the names of the option and of the log.
+// "auto", "chisq", "moderated", "exchange": the names of the option and of the log.
 std::string_view p_value_method_name(PValueMethod method);
 // The method of a name, or nullopt for an unknown one.
 std::optional<PValueMethod> parse_p_value_method(std::string_view name);
-// "auto, chisq, moderated": the names for messages and help.
+// "auto, chisq, moderated, exchange": the names for messages and help.
 std::string p_value_method_names();

@@ -40,6 +40,7 @@ std::vector<ResultsRow> table_rows(const SignificanceResults& results,
 void run_statistics(StatusReporter& reporter, const SignificanceResults& results,
                     const StatisticsRequest& request) {
   const GenePValues p = gene_p_values(results, request.method);
+  if (!p.note.empty()) reporter.append_verbose(p.note);
   const std::vector<double> adjusted = benjamini_hochberg(p.p_values);
 
   if (request.write_table) {

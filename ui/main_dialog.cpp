@@ -6,20 +6,25 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
+#include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QThread>
+#include <QShortcut>
+#include <QTimer>
 #include <QUrl>
 #include <utility>
 
 #include "ui/about_box.h"
+#include "ui/fit_to_screen.h"
+#include "ui/help_window.h"
 #include "ui/import_dialog.h"
-#include "ui/text_boxes.h"
 #include "ui/options_dialog.h"
 #include "ui/pictures.h"
 #include "ui/qt_file_picker.h"
+#include "ui/text_boxes.h"
+#include "ui/user_messages.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -31,46 +36,48 @@ namespace {
 // the system, so the entry is recognised by the command with those bits cleared.
 constexpr unsigned kAboutCommand = 16;
 
-QString to_qt(const std::string& text) { return QString::fromStdString(text); }
+constexpr const char* kQuitQuestion =
+    "Quit ORLO and DUK? The log of this session has not been saved.";
+constexpr const char* kCloseDuringRunQuestion =
+    "A run is active. Abort it and close the window when it has stopped?";
 
-// The engines end their lines with "\r\n" (sometimes a lone "\r" or "\n"); the boxes show each
-// as one line break.
-QString display_text(const std::string& text) {
-  QString shown = to_qt(text);
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return shown;
+// Opens an address in the user's browser. A local manual on a system that names no program for
+// web pages counts as not opened, so that the window shows it itself.
+bool open_in_browser(const QUrl& url) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+  if (url.isLocalFile() && QFileInfo::exists(url.toLocalFile()) && !html_viewer_configured()) {
+    return false;
+  }
+#endif
+  return QDesktopServices::openUrl(url);
 }
 
 }  // namespace
-
-template <class Work>
-void MainDialog::on_window_thread(Work&& work) {
-  if (QThread::currentThread() == thread()) {
-    work();
-    return;
-  }
-  QMetaObject::invokeMethod(
-      this, [&work] { work(); }, Qt::BlockingQueuedConnection);
-}
 
 MainDialog::MainDialog(std::string documentation_address, FilePicker* picker)
     : QDialog(nullptr),
       documentation_address_(std::move(documentation_address)),
       own_picker_(picker == nullptr ? std::make_unique<QtFilePicker>() : nullptr),
-      picker_(picker == nullptr ? own_picker_.get() : picker) {
+      picker_(picker == nullptr ? own_picker_.get() : picker),
+      own_messages_(std::make_unique<QtUserMessages>()),
+      messages_(own_messages_.get()),
+      url_opener_(open_in_browser) {
   setObjectName("main_dialog");
   setWindowTitle(kMainWindowTitle);
-  // A fixed dialog with a title, a window menu and a minimise box; no maximise box.
+  // A dialog with a title, a window menu, a minimise and a maximise box; it can be resized and
+  // the log grows with it.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
+                 Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   setWindowIcon(application_icon());
+  setAcceptDrops(true);
 
   create_controls();
   lay_out();
   set_tab_order();
   connect_controls();
+  add_shortcuts();
+  refresh_recent_menu();
 
   add_about_menu_entry();
   progress_->setRange(0, kProgressMaximum);
@@ -85,9 +92,15 @@ MainDialog::~MainDialog() {
   // Only reached when the program is ended by other means than this window during a run: stop
   // the engines and serve the worker's hand-overs until it has finished with the window.
   request_stop();
-  while (run_phase_ != RunPhase::kIdle) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-  }
+  while (run_active_) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+void MainDialog::set_user_messages(UserMessages* messages) {
+  messages_ = messages != nullptr ? messages : own_messages_.get();
+}
+
+void MainDialog::set_url_opener(std::function<bool(const QUrl&)> opener) {
+  url_opener_ = opener ? std::move(opener) : open_in_browser;
 }
 
 void MainDialog::connect_controls() {
@@ -95,10 +108,10 @@ void MainDialog::connect_controls() {
   connect(execute_, &QPushButton::clicked, this, &MainDialog::execute);
   connect(save_model_, &QPushButton::clicked, this, &MainDialog::save_model_as);
   connect(save_output_, &QPushButton::clicked, this, &MainDialog::save_output_as);
+  connect(save_log_, &QPushButton::clicked, this, &MainDialog::save_log);
   connect(options_, &QPushButton::clicked, this, &MainDialog::open_options);
   connect(import_, &QPushButton::clicked, this, &MainDialog::open_import);
-  connect(model_file_box_, &QPlainTextEdit::textChanged, this, &MainDialog::update_execute);
-  connect(output_file_box_, &QPlainTextEdit::textChanged, this, &MainDialog::update_execute);
+  connect_name_boxes();
   connect(about_, &QPushButton::clicked, this, &MainDialog::open_about_box);
   connect(documentation_, &QPushButton::clicked, this, &MainDialog::open_documentation);
   connect(abort_, &QPushButton::clicked, this, [this] { request_stop(); });
@@ -108,7 +121,17 @@ void MainDialog::connect_controls() {
   });
   connect(run_orlo_, &QCheckBox::clicked, this,
           [this](bool checked) { settings_.run_orlo = checked; });
-  connect(exit_, &QPushButton::clicked, this, &MainDialog::reject);
+  connect(exit_, &QPushButton::clicked, this, &MainDialog::exit_program);
+  connect(progress_clock_, &QTimer::timeout, this, &MainDialog::refresh_progress_text);
+}
+
+void MainDialog::add_shortcuts() {
+  // Ctrl+O picks the data file, as "Find File..." does, whenever that button is usable.
+  auto* open = new QShortcut(QKeySequence::Open, this);
+  open->setObjectName("open_shortcut");
+  connect(open, &QShortcut::activated, this, [this] {
+    if (find_file_->isEnabled()) find_file();
+  });
 }
 
 void MainDialog::add_about_menu_entry() {
@@ -145,45 +168,6 @@ bool MainDialog::nativeEvent(const QByteArray& event_type, void* message, qintpt
 }
 #endif
 
-void MainDialog::show_names() {
-  data_file_box_->setPlainText(path_to_qt(settings_.data_file));
-  model_file_box_->setPlainText(path_to_qt(settings_.model_file));
-  output_file_box_->setPlainText(path_to_qt(settings_.output_file));
-}
-
-void MainDialog::update_execute() { execute_->setEnabled(update_execute_enabled(settings_)); }
-
-void MainDialog::find_file() {
-  pick_data_file(settings_, picker_->open_file());
-  show_names();
-  update_execute();
-}
-
-void MainDialog::save_model_as() {
-  pick_model_file(settings_, picker_->save_file(settings_.model_file));
-  model_file_box_->setPlainText(path_to_qt(settings_.model_file));
-}
-
-void MainDialog::save_output_as() {
-  pick_output_file(settings_, picker_->save_file(settings_.output_file));
-  output_file_box_->setPlainText(path_to_qt(settings_.output_file));
-}
-
-void MainDialog::execute() {
-  // One run at a time: Execute is dead from here until the run has ended, also before the
-  // worker reaches its running state.
-  if (run_active()) return;
-  run_phase_ = RunPhase::kRunning;
-  execute_->setEnabled(false);
-  worker_ = start_run(*this, settings_, memory_, this);
-}
-
-void MainDialog::finish_run() {
-  // The worker has made its last hand-over and is returning; join it.
-  if (worker_.joinable()) worker_.join();
-  run_phase_ = RunPhase::kIdle;
-}
-
 void MainDialog::open_options() {
   OptionsDialog dialog(settings_, *picker_, this);
   dialog.exec();
@@ -195,9 +179,7 @@ void MainDialog::open_import() {
   ImportDialog dialog(*picker_, this);
   dialog.exec();
   if (dialog.imported_file().empty()) return;
-  pick_data_file(settings_, dialog.imported_file());
-  show_names();
-  update_execute();
+  choose_data_file(dialog.imported_file());
 }
 
 void MainDialog::open_about_box() {
@@ -206,118 +188,51 @@ void MainDialog::open_about_box() {
 }
 
 void MainDialog::open_documentation() {
-  // Nothing is reported when no browser can open it.
-  QDesktopServices::openUrl(QUrl::fromUserInput(to_qt(documentation_address_), QDir::currentPath(),
-                                                QUrl::AssumeLocalFile));
+  const QUrl url = QUrl::fromUserInput(QString::fromStdString(documentation_address_),
+                                       QDir::currentPath(), QUrl::AssumeLocalFile);
+  if (url_opener_(url)) return;
+  // No browser: the installed manual is shown in a window of the program's own.
+  if (url.isLocalFile() && QFileInfo::exists(url.toLocalFile())) {
+    if (help_window_ == nullptr) help_window_ = new HelpWindow(url.toLocalFile(), this);
+    help_window_->show();
+    help_window_->raise();
+    help_window_->activateWindow();
+    return;
+  }
+  messages_->tell("Documentation", "No program could open " + documentation_address_ + ".");
 }
+
+void MainDialog::exit_program() { QDialog::reject(); }
 
 void MainDialog::reject() {
   if (run_active()) {
-    // The worker writes into the window until the run's very end.
-    QApplication::beep();
+    request_stop();
     return;
   }
+  // The log of a run would be lost without a word.
+  if (!verbose_log_.empty() && !messages_->ask(kMainWindowTitle, kQuitQuestion)) return;
   QDialog::reject();
 }
 
 void MainDialog::closeEvent(QCloseEvent* event) {
-  if (run_active()) {
-    QApplication::beep();
-    event->ignore();
+  event->ignore();
+  if (!run_active()) {
+    QDialog::reject();
+    event->accept();
     return;
   }
-  QDialog::closeEvent(event);
+  // The worker writes into the window until the run's very end, so the window closes only once
+  // the stopped run has ended.
+  if (close_after_run_ || !messages_->ask(kMainWindowTitle, kCloseDuringRunQuestion)) return;
+  close_after_run_ = true;
+  request_stop();
 }
 
-void MainDialog::show_status(const std::string& full_text) {
-  on_window_thread([&] {
-    status_text_ = full_text;
-    status_box_->setPlainText(display_text(full_text));
-    // The run sequence's last word is the bare "Execution Complete." after the idle state; once
-    // this hand-over returns the worker only leaves its thread, so it can be joined then.
-    if (run_phase_ == RunPhase::kEnding) {
-      QMetaObject::invokeMethod(this, &MainDialog::finish_run, Qt::QueuedConnection);
-    }
-  });
-}
-
-void MainDialog::append_verbose(const std::string& text) {
-  on_window_thread([&] {
-    verbose_log_ += text;
-    verbose_box_->setPlainText(display_text(verbose_log_));
-    verbose_box_->verticalScrollBar()->setValue(verbose_box_->verticalScrollBar()->maximum());
-  });
-}
-
-void MainDialog::step_progress() {
-  on_window_thread([&] { progress_->setValue(qMin(progress_->value() + 1, kProgressMaximum)); });
-}
-
-void MainDialog::reset_progress() {
-  on_window_thread([&] { progress_->setValue(0); });
-}
-
-void MainDialog::show_verbose() {
-  on_window_thread([&] { verbose_box_->show(); });
-}
-
-void MainDialog::enter_running_state() {
-  on_window_thread([&] {
-    apply(running_state_steps());
-    import_->setEnabled(false);
-  });
-}
-
-void MainDialog::enter_idle_state() {
-  on_window_thread([&] {
-    apply(idle_state_steps());
-    import_->setEnabled(true);
-    run_phase_ = RunPhase::kEnding;
-  });
-}
-
-void MainDialog::apply(const std::vector<ControlStep>& steps) {
-  for (const ControlStep& step : steps) {
-    QWidget* widget = control(step.control);
-    switch (step.change) {
-      case ControlChange::kEnable:
-        widget->setEnabled(true);
-        break;
-      case ControlChange::kDisable:
-        widget->setEnabled(false);
-        break;
-      case ControlChange::kShow:
-        widget->show();
-        break;
-      case ControlChange::kHide:
-        widget->hide();
-        break;
-    }
-  }
-}
-
-QWidget* MainDialog::control(RunControl which) const {
-  switch (which) {
-    case RunControl::kRunOrlo:
-      return run_orlo_;
-    case RunControl::kRunDuk:
-      return run_duk_;
-    case RunControl::kExecute:
-      return execute_;
-    case RunControl::kOptions:
-      return options_;
-    case RunControl::kExit:
-      return exit_;
-    case RunControl::kAbort:
-      return abort_;
-    case RunControl::kFindFile:
-      return find_file_;
-    case RunControl::kSaveModel:
-      return save_model_;
-    case RunControl::kSaveOutput:
-      return save_output_;
-    case RunControl::kAbout:
-      return about_;
-  }
-  return nullptr;
+void MainDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (fitted_to_screen_) return;
+  fitted_to_screen_ = true;
+  // The whole window on the screen, however large the scaling: the parts above the log scroll
+  // when the screen is too short for them.
+  fit_to_screen(this);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "run/run_settings.h"
+#include "ui/file_picker.h"
 
 // The main window's rules for the three names and for Execute, as plain functions over the
 // window's part of RunSettings (data_file, data_base_name, model_file, output_file), so that they
@@ -22,6 +23,23 @@ void pick_model_file(RunSettings& settings, const std::string& picked_path);
 
 // Step #3 "Save As...": the same with the output name and ".sig".
 void pick_output_file(RunSettings& settings, const std::string& picked_path);
+
+// The pickers of the main window: titled, filtered, with "All files" always offered. The data
+// file picker starts in `folder` (the last one used); the two save pickers start from the name
+// shown; the log is proposed beside the data file.
+inline constexpr const char* kTextFilesFilter =
+    "Text files (*.txt *.tsv *.csv *.tab *.dat);;All files (*)";
+inline constexpr const char* kModelFilesFilter = "Model files (*.mod);;All files (*)";
+inline constexpr const char* kOutputFilesFilter = "DUK output files (*.sig);;All files (*)";
+inline constexpr const char* kLogFilesFilter = "Log files (*.log *.txt);;All files (*)";
+FileRequest data_file_request(const std::string& folder);
+FileRequest model_file_request(const std::string& shown_name);
+FileRequest output_file_request(const std::string& shown_name);
+FileRequest log_file_request(const std::string& folder, const std::string& data_base_name);
+
+// A path as typed, pasted or dropped into a name box: surrounding blanks and line ends dropped,
+// and a "file://" address (as file managers paste it) turned into its local path.
+std::string typed_path(const std::string& text);
 
 // Execute is usable when the data, model and output names are all non-empty; nothing else counts
 // (the output name is needed also when "Run DUK" is unticked).

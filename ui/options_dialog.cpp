@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "ui/dialog_units.h"
+#include "ui/fit_to_screen.h"
 #include "ui/file_picker.h"
 #include "ui/text_boxes.h"
 
@@ -165,17 +166,32 @@ void OptionsDialog::lay_out() {
   }
   buttons->addStretch();
 
-  // A group and its "was not selected" label share one place; only one of them is shown.
-  auto* layout = new QGridLayout(this);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  // A group and its "was not selected" label share one place; only one of them is shown. The
+  // groups scroll where the screen is too short for them; OK and Cancel stay in view.
+  auto* content = new QWidget;
+  content->setObjectName("options_content");
+  auto* groups = new QGridLayout(content);
+  groups->setContentsMargins(0, 0, 0, 0);
+  groups->addWidget(orlo_group_, 0, 0);
+  groups->addWidget(orlo_not_selected_, 0, 0, Qt::AlignCenter);
+  groups->addWidget(divider_, 1, 0);
+  groups->addWidget(duk_group_, 2, 0);
+  groups->addWidget(duk_not_selected_, 2, 0, Qt::AlignCenter);
+  groups->setRowStretch(3, 1);
+
+  auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(dlu_x(this, 7), dlu_y(this, 7), dlu_x(this, 7), dlu_y(this, 7));
-  layout->addWidget(orlo_group_, 0, 0);
-  layout->addWidget(orlo_not_selected_, 0, 0, Qt::AlignCenter);
-  layout->addWidget(divider_, 1, 0);
-  layout->addWidget(duk_group_, 2, 0);
-  layout->addWidget(duk_not_selected_, 2, 0, Qt::AlignCenter);
-  layout->setRowMinimumHeight(3, dlu_y(this, 4));
-  layout->addLayout(buttons, 4, 0);
+  layout->addWidget(new FittedScrollArea(content, "options_groups", this), 1);
+  layout->addSpacing(dlu_y(this, 4));
+  layout->addLayout(buttons);
+  resize(sizeHint());
+}
+
+void OptionsDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (fitted_to_screen_) return;
+  fitted_to_screen_ = true;
+  fit_to_screen(this);
 }
 
 void OptionsDialog::set_tab_order() {

@@ -26,6 +26,9 @@ class OptionsDialog : public QDialog {
 
   void accept() override;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void create_controls();
   void lay_out();
@@ -64,4 +67,5 @@ class OptionsDialog : public QDialog {
   QLabel* duk_not_selected_ = nullptr;
   QWidget* orlo_group_ = nullptr;
   QWidget* duk_group_ = nullptr;
+  bool fitted_to_screen_ = false;
 };

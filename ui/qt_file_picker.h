@@ -7,4 +7,6 @@ class QtFilePicker : public FilePicker {
  public:
   std::string open_file() override;
   std::string save_file(const std::string& initial_name) override;
+  std::string choose_open(const FileRequest& request) override;
+  std::string choose_save(const FileRequest& request) override;
 };

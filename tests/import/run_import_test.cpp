@@ -270,6 +270,14 @@ TEST(RunImport, FailuresNameTheSlideAndWhatIsWrong) {
       {"missing column", "", replaced(slide_b, "\"B532 Median\"", "\"B532 SD\""),
        Normalisation::automatic,
        "Error: slide_b.gpr: this GenePix results has no column \"B532 Median\"\r\n"},
+      {"more slides than pairs",
+       [] {
+         std::string targets = "FileName\tCy3\tCy5\n";
+         for (int k = 0; k < 101; ++k) targets += "slide_a.gpr\tref\tmut\n";
+         return targets;
+       }(),
+       "", Normalisation::automatic,
+       "Error: the targets table lists 101 slides; a data file holds at most 100 pairs\r\n"},
       {"missing slide file", "FileName\tCy3\tCy5\nslide_a.gpr\tref\tmut\nnone.gpr\tmut\tref\n", "",
        Normalisation::automatic, "Error: none.gpr: cannot open '"},
   };

@@ -72,14 +72,81 @@ TEST_F(RunSequence, RunsOrloThenDukAndEndsWithProgressResetAndExecutionComplete)
   EXPECT_EQ(window.events[1], "idle Status:\r\nupdating files...");
 }
 
-TEST_F(RunSequence, FailedOrloSkipsDukAndStillCompletes) {
+TEST_F(RunSequence, FailedOrloSkipsDukAndEndsSayingWhatFailed) {
   settings_.data_file = dir_.file("missing.txt");
   RecordingReporter reporter;
   run_sequence(reporter, settings_, memory_);
+  // The engines' log text stays as it was; a window puts each message on a line of its own.
   EXPECT_EQ(reporter.verbose_log().rfind("Input file is NULLTotal elapsed time was : ", 0), 0u);
   EXPECT_EQ(reporter.verbose_log().find("DUK-"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(settings_.output_file));
-  EXPECT_EQ(reporter.status(), "Execution Complete.");
+  EXPECT_EQ(reporter.status(), "Execution failed: Input file is NULL");
+}
+
+TEST_F(RunSequence, AbortedRunEndsSayingSo) {
+  RecordingReporter reporter;
+  RecordingWindow window(reporter);
+  // Abort pressed as the run starts (start_run's clear is not part of run_sequence).
+  reporter.request_stop();
+  run_sequence(reporter, settings_, memory_, &window);
+  EXPECT_EQ(reporter.status(), "Execution aborted.");
+  EXPECT_FALSE(std::filesystem::exists(settings_.model_file));
+  EXPECT_FALSE(std::filesystem::exists(settings_.output_file));
+}
+
+TEST_F(RunSequence, WorkerTellsTheWindowThatTheRunEndedAfterItsLastReport) {
+  struct EndWindow : RunWindow {
+    RecordingReporter* reporter = nullptr;
+    std::string status_at_end;
+    int ends = 0;
+    void enter_running_state() override {}
+    void enter_idle_state() override {}
+    void run_ended() override {
+      ++ends;
+      status_at_end = reporter->status();
+    }
+  } window;
+  RecordingReporter reporter;
+  window.reporter = &reporter;
+  settings_.run_orlo = false;
+  settings_.run_duk = false;
+  start_run(reporter, settings_, memory_, &window).join();
+  EXPECT_EQ(window.ends, 1);
+  EXPECT_EQ(window.status_at_end, "Execution Complete.");
+}
+
+struct StopCase {
+  const char* events;  // in order: a = abort, f = failure "text\r\nmore", c = clear_stop
+  const char* closing;
+};
+
+TEST(ClosingStatus, NamesTheFirstOfAbortAndFailureSinceTheLastClear) {
+  const StopCase cases[] = {
+      {"", "Execution Complete."},
+      {"a", "Execution aborted."},
+      {"f", "Execution failed: first line"},
+      {"af", "Execution aborted."},
+      {"fa", "Execution failed: first line"},
+      {"fc", "Execution Complete."},
+      {"fca", "Execution aborted."},
+  };
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(c.events);
+    RecordingReporter reporter;
+    for (const char* event = c.events; *event != '\0'; ++event) {
+      if (*event == 'a') reporter.request_stop();
+      if (*event == 'f') reporter.report_failure("first line\r\nsecond line\r\n");
+      if (*event == 'c') reporter.clear_stop();
+    }
+    EXPECT_EQ(closing_status(reporter.stop_reason()), c.closing);
+  }
+  // A message that starts with a line end, and one that has no text at all.
+  using Reason = StatusReporter::StopReason;
+  EXPECT_EQ(
+      closing_status(Reason{StatusReporter::StopCause::kFailed, "\r\nDebug file can't be opened"}),
+      "Execution failed: Debug file can't be opened");
+  EXPECT_EQ(closing_status(Reason{StatusReporter::StopCause::kFailed, "\r\n"}),
+            "Execution failed: (no message)");
 }
 
 TEST_F(RunSequence, AlternativeFileFeedsDukWhileOrloReadsTheDataFile) {
@@ -160,7 +227,9 @@ TEST_F(RunSequence, AnyExceptionInAnEngineIsAReportedFailureThatKeepsThePrevious
     worker.join();
     EXPECT_TRUE(reporter.stop_requested());
     EXPECT_NE(reporter.verbose_log().find(c.message), std::string::npos) << reporter.verbose_log();
-    EXPECT_EQ(reporter.status(), "Execution Complete.");
+    // The run ends saying what failed: the message without its line end.
+    const std::string message = c.message;
+    EXPECT_EQ(reporter.status(), "Execution failed: " + message.substr(0, message.find('\r')));
     EXPECT_EQ(read_file(settings_.model_file), model_before);
     EXPECT_EQ(read_file(settings_.output_file), "previous output\n");
   }
@@ -188,3 +257,39 @@ TEST_F(RunSequence, RefusesABadModelBeforeAnyEngineStarts) {
   EXPECT_EQ(duk.verbose_log(), refused);
   EXPECT_FALSE(std::filesystem::exists(settings_.output_file));
 }
+
+namespace {
+
+// The desktop program sets no table name: the table goes beside the output file, and the log
+// closes with the count and the method, also when the output is not named after the data.
+TEST_F(RunSequence, WritesTheResultsTableBesideTheOutputAndEndsTheLogWithTheCount) {
+  settings_.output_file = dir_.file("elsewhere.sig");
+  RecordingReporter reporter;
+  run_sequence(reporter, settings_, memory_);
+  const std::string table = read_file(dir_.file("elsewhere.tsv"));
+  EXPECT_TRUE(
+      table.starts_with("ID\tName\tline\tn\tmu_X\tmu_Y\tAveExpr\tlogFC\tlambda\tP.Value\t"
+                        "adj.P.Val\tmuRATIO\ttempered\n"))
+      << table;
+  const std::string log = reporter.verbose_log();
+  const std::string last = " genes at adj.P.Val <= 0.05 (p-values: moderated)\r\n";
+  EXPECT_TRUE(log.ends_with(last)) << log;
+
+  // No table when asked for none; a failed DUK writes neither table nor count.
+  std::filesystem::remove(dir_.file("elsewhere.tsv"));
+  settings_.write_table = false;
+  settings_.run_orlo = false;
+  RecordingReporter quiet;
+  run_sequence(quiet, settings_, memory_);
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("elsewhere.tsv")));
+  EXPECT_TRUE(quiet.verbose_log().ends_with(last)) << quiet.verbose_log();
+
+  settings_.write_table = true;
+  settings_.model_file = dir_.file("missing.mod");
+  RecordingReporter failed;
+  run_sequence(failed, settings_, memory_);
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("elsewhere.tsv")));
+  EXPECT_EQ(failed.verbose_log().find("adj.P.Val"), std::string::npos) << failed.verbose_log();
+}
+
+}  // namespace

@@ -148,6 +148,9 @@ TEST(Simulate, RefusesSettingsOutsideTheirRanges) {
   EXPECT_NE(with([](SimulationSettings& s) { s.model.rho_eps = 1.01; }), "");
   EXPECT_NE(with([](SimulationSettings& s) { s.model.sigma_del_y = -1; }), "");
   EXPECT_NE(with([](SimulationSettings& s) { s.min_mean = 0; }), "");
+  EXPECT_NE(with([](SimulationSettings& s) { s.d0 = 0; }), "");
+  EXPECT_NE(with([](SimulationSettings& s) { s.s0 = -0.1; }), "");
+  EXPECT_NE(with([](SimulationSettings& s) { s.t_df = 0; }), "");
 }
 
 TEST(Simulate, WritesTheDataFileBesideItsTruthAndReportsAnUnwritablePath) {
@@ -162,4 +165,94 @@ TEST(Simulate, WritesTheDataFileBesideItsTruthAndReportsAnUnwritablePath) {
 
   const std::string failure = write_simulation(settings, dir.file("no/such/folder/s.txt"));
   EXPECT_NE(failure.find("cannot write"), std::string::npos) << failure;
+}
+
+// The log-variance family: with a huge d0 every gene has the variance s0^2, so log2(x / mu_x)
+// has sd s0 across all pairs; with d0 = 4 the per-gene variances spread, so their logs vary
+// across genes by far more than sampling alone (20 pairs) explains. 40000 draws give an sd to
+// about 0.4%.
+TEST(Simulate, LogVarianceFamilyScattersOnTheLogScaleWithAVarianceDrawnPerGene) {
+  SimulationSettings settings;
+  settings.gene_count = 2000;
+  settings.replicate_count = 20;
+  settings.de_fraction = 0.0;
+  settings.family = ErrorFamily::log_variance;
+  settings.s0 = 0.4;
+  settings.d0 = 1e6;
+  std::vector<double> log_x, log_y;
+  for (const SimulatedGene& gene : simulate_genes(settings))
+    for (std::size_t j = 0; j < gene.x.size(); ++j) {
+      log_x.push_back(std::log2(gene.x[j] / gene.mu_x));
+      log_y.push_back(std::log2(gene.y[j] / gene.mu_y));
+    }
+  const Moments fixed = moments_of(log_x, log_y);
+  EXPECT_NEAR(fixed.sd_a / 0.4, 1.0, 0.016);
+  EXPECT_NEAR(fixed.sd_b / 0.4, 1.0, 0.016);
+  EXPECT_NEAR(fixed.correlation, 0.0, 0.02);
+
+  settings.d0 = 4;
+  std::vector<double> log_variances;
+  for (const SimulatedGene& gene : simulate_genes(settings)) {
+    double sum = 0, squares = 0;
+    for (const double x : gene.x) sum += std::log2(x / gene.mu_x);
+    for (const double x : gene.x) {
+      const double e = std::log2(x / gene.mu_x) - sum / 20;
+      squares += e * e;
+    }
+    log_variances.push_back(std::log(squares / 19));
+  }
+  const Moments spread = moments_of(log_variances, log_variances);
+  // Sampling alone: sd of log(chi2(19)/19) = sqrt(trigamma(9.5)) = 0.33; with d0 = 4 the
+  // prior adds trigamma(2) = 0.64 to the variance, so the sd is about 0.9.
+  EXPECT_GT(spread.sd_a, 0.7);
+}
+
+// The t family keeps the model's variances but has heavy tails: with 3 degrees of freedom a
+// standardised error beyond 4 sd is about 40 times as frequent as for a normal (0.006% there).
+TEST(Simulate, TFamilyKeepsTheModelsVarianceWithHeavierTails) {
+  SimulationSettings settings;
+  settings.gene_count = 2000;
+  settings.replicate_count = 20;
+  settings.de_fraction = 0.0;
+  settings.model = {0.0, 0.0, 0.0, 40.0, 40.0};
+  settings.family = ErrorFamily::t;
+  settings.t_df = 3;
+  std::vector<double> error_x, error_y;
+  int beyond = 0;
+  for (const SimulatedGene& gene : simulate_genes(settings))
+    for (std::size_t j = 0; j < gene.x.size(); ++j) {
+      error_x.push_back((gene.x[j] - gene.mu_x) / 40.0);
+      error_y.push_back((gene.y[j] - gene.mu_y) / 40.0);
+      if (std::fabs(error_x.back()) > 4) ++beyond;
+    }
+  const Moments m = moments_of(error_x, error_y);
+  // t(3) has an infinite fourth moment, so the sample sd converges slowly: 5%.
+  EXPECT_NEAR(m.sd_a, 1.0, 0.05);
+  EXPECT_NEAR(m.correlation, 0.0, 0.02);
+  EXPECT_GT(beyond, 40);  // a normal gives about 2.5 of the 40000
+}
+
+TEST(Simulate, FamiliesAreReproducibleAndTheDyeLineFollowsTheHeader) {
+  for (const ErrorFamily family : {ErrorFamily::log_variance, ErrorFamily::t}) {
+    SCOPED_TRACE(error_family_name(family));
+    SimulationSettings settings;
+    settings.gene_count = 50;
+    settings.family = family;
+    const std::string text = format_expression_data(simulate_genes(settings));
+    EXPECT_EQ(format_expression_data(simulate_genes(settings)), text);
+    settings.family = ErrorFamily::model;
+    EXPECT_NE(format_expression_data(simulate_genes(settings)), text);
+    ErrorFamily parsed = ErrorFamily::model;
+    EXPECT_TRUE(parse_error_family(error_family_name(family), parsed));
+    EXPECT_EQ(parsed, family);
+  }
+  SimulationSettings settings;
+  settings.gene_count = 1;
+  settings.replicate_count = 3;
+  const std::string text = format_expression_data(simulate_genes(settings), true);
+  EXPECT_TRUE(text.starts_with("ID Name X0 Y0 X1 Y1 X2 Y2\n#dye-of-X:\tCy3\tCy5\tCy3\nG00001 "))
+      << text;
+  ErrorFamily unchanged = ErrorFamily::t;
+  EXPECT_FALSE(parse_error_family("normal", unchanged));
+  EXPECT_EQ(unchanged, ErrorFamily::t);
 }

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <algorithm>
 #include <thread>
@@ -19,7 +20,10 @@
 
 class MainDialogTest : public ::testing::Test {
  protected:
-  MainDialogTest() : dialog("/nonexistent/orlo-duk-manual.html", &picker) { dialog.show(); }
+  MainDialogTest() : dialog("/nonexistent/orlo-duk-manual.html", &picker) {
+    dialog.set_user_messages(&messages);
+    dialog.show();
+  }
 
   QPushButton* button(const char* name) { return child<QPushButton>(&dialog, name); }
   QPlainTextEdit* box(const char* name) { return child<QPlainTextEdit>(&dialog, name); }
@@ -36,12 +40,14 @@ class MainDialogTest : public ::testing::Test {
   }
 
   FakeFilePicker picker;
+  FakeUserMessages messages;
   MainDialog dialog;
 };
 
 struct ControlCase {
   const char* name;
   const char* text;
+  char mnemonic;  // the letter that Alt presses it with
   bool enabled;
   bool shown;
 };
@@ -49,18 +55,24 @@ struct ControlCase {
 TEST_F(MainDialogTest, OpensWithEveryControlInItsStartingState) {
   EXPECT_EQ(dialog.windowTitle(), "ORLO and DUK");
   const ControlCase buttons[] = {
-      {"execute", "Execute", false, true},      {"find_file", "Find File...", true, true},
-      {"save_model", "Save As...", true, true}, {"save_output", "Save As...", true, true},
-      {"import", "Import...", true, true},      {"options", "Options...", true, true},
-      {"documentation", "Documentation", true, true},
-      {"about", "About ORLO/DUK", true, true},  {"exit", "Exit", true, true},
-      {"abort", "Abort", true, false},
+      {"execute", "Execute", 'E', false, true},
+      {"find_file", "Find File...", 'F', true, true},
+      {"save_model", "Save As...", 'S', true, true},
+      {"save_output", "Save As...", 'V', true, true},
+      {"import", "Import...", 'I', true, true},
+      {"options", "Options...", 'O', true, true},
+      {"documentation", "Documentation", 'D', true, true},
+      {"about", "About ORLO/DUK", 'B', true, true},
+      {"exit", "Exit", 'X', true, true},
+      {"abort", "Abort", 'A', true, false},
+      {"save_log", "Save Log...", 'L', false, true},
   };
   for (const ControlCase& c : buttons) {
     SCOPED_TRACE(c.name);
     QPushButton* shown = button(c.name);
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->text(), c.text);
+    EXPECT_EQ(QString(shown->text()).remove('&'), c.text);
+    EXPECT_EQ(shown->shortcut(), QKeySequence(QString("Alt+") + c.mnemonic));
     EXPECT_EQ(shown->isEnabled(), c.enabled);
     EXPECT_EQ(shown->isVisible(), c.shown);
   }
@@ -69,11 +81,12 @@ TEST_F(MainDialogTest, OpensWithEveryControlInItsStartingState) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(check(name)->isChecked());
   }
-  EXPECT_EQ(check("run_orlo")->text(), "Run ORLO");
-  EXPECT_EQ(check("run_duk")->text(), "Run DUK");
+  EXPECT_EQ(check("run_orlo")->text().remove('&'), "Run ORLO");
+  EXPECT_EQ(check("run_duk")->text().remove('&'), "Run DUK");
   for (const char* name : {"data_file_box", "model_file_box", "output_file_box", "status_box"}) {
     SCOPED_TRACE(name);
-    EXPECT_TRUE(box(name)->isReadOnly());
+    // The three name boxes take a typed or pasted path.
+    EXPECT_EQ(box(name)->isReadOnly(), std::string(name) == "status_box");
     EXPECT_TRUE(box(name)->isVisible());
     EXPECT_EQ(box(name)->toPlainText(), "");
   }
@@ -91,26 +104,37 @@ TEST_F(MainDialogTest, OpensWithEveryControlInItsStartingState) {
     EXPECT_EQ(labels.count(text), 1) << text;
   }
   EXPECT_EQ(labels.count("File Name:"), 3);
-  // A fixed window: Qt may not offer to resize or maximise it.
-  EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
-  EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
 }
 
-TEST_F(MainDialogTest, TabOrderFollowsTheControlTable) {
+TEST_F(MainDialogTest, WindowResizesAndTheLogTakesTheGainedHeight) {
+  EXPECT_TRUE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
+  QTest::qWait(1);
+  const QSize opened = dialog.size();
+  const int log_height = box("verbose_box")->height();
+  const int status_height = box("status_box")->height();
+  dialog.resize(opened + QSize(200, 300));
+  QTest::qWait(1);
+  EXPECT_EQ(box("verbose_box")->height(), log_height + 300);
+  EXPECT_EQ(box("status_box")->height(), status_height);
+  EXPECT_GT(box("data_file_box")->width(), 0);
+  // It can also be made smaller than it opens, down to a log of two lines.
+  EXPECT_LT(dialog.minimumSizeHint().height(), opened.height());
+}
+
+TEST_F(MainDialogTest, TabOrderFollowsTheLayout) {
   const QStringList expected = {
-      "execute",         "find_file",     "data_file_box", "model_file_box",
-      "output_file_box", "status_box",    "save_model",    "save_output",
-      "import",          "options",       "documentation", "about",
-      "exit",            "abort",         "run_orlo",      "run_duk",
-      "verbose_box"};
+      "documentation",   "about",         "run_orlo",    "run_duk",        "find_file",
+      "recent_files",    "data_file_box", "save_model",  "model_file_box", "save_output",
+      "output_file_box", "import",        "options",     "execute",        "exit",
+      "abort",           "save_log",      "verbose_box", "status_box"};
   QStringList order;
-  QWidget* widget = button("execute");
+  QWidget* widget = button("documentation");
   do {
     if (expected.contains(widget->objectName()) && !order.contains(widget->objectName())) {
       order << widget->objectName();
     }
     widget = widget->nextInFocusChain();
-  } while (widget != button("execute"));
+  } while (widget != button("documentation"));
   EXPECT_EQ(order, expected);
 }
 
@@ -193,8 +217,9 @@ TEST_F(MainDialogTest, ReportsInTheBoxesFromTheWorkerAndTheWindowThread) {
   });
   ASSERT_TRUE(wait_until([&worker_done] { return worker_done; }));
   worker.join();
-  EXPECT_EQ(dialog.verbose_log(), "DUK- Bad input fileDUK- Bad model file");
-  EXPECT_EQ(box("verbose_box")->toPlainText(), "DUK- Bad input fileDUK- Bad model file");
+  // Each message on a line of its own, although neither ends its line.
+  EXPECT_EQ(dialog.verbose_log(), "DUK- Bad input file\r\nDUK- Bad model file\r\n");
+  EXPECT_EQ(box("verbose_box")->toPlainText(), "DUK- Bad input file\nDUK- Bad model file");
   EXPECT_FALSE(box("verbose_box")->isVisible());  // only ORLO shows it
   EXPECT_EQ(progress()->value(), 2);
   EXPECT_EQ(box("status_box")->toPlainText(), "Execution Complete.");
@@ -204,7 +229,8 @@ TEST_F(MainDialogTest, ReportsInTheBoxesFromTheWorkerAndTheWindowThread) {
   dialog.show_verbose();
   dialog.reset_progress();
   EXPECT_TRUE(box("verbose_box")->isVisible());
-  EXPECT_EQ(dialog.verbose_log(), "DUK- Bad input fileDUK- Bad model fileInput file is NULL");
+  EXPECT_EQ(dialog.verbose_log(),
+            "DUK- Bad input file\r\nDUK- Bad model file\r\nInput file is NULL\r\n");
   EXPECT_EQ(progress()->value(), 0);
 }
 
@@ -216,7 +242,11 @@ TEST_F(MainDialogTest, RunWithNoEngineTickedEndsAtOnceWithExecutionComplete) {
   ASSERT_TRUE(wait_for_run_end());
   EXPECT_EQ(dialog.status_text(), "Execution Complete.");
   EXPECT_EQ(progress()->value(), 0);
-  EXPECT_EQ(dialog.verbose_log(), "");
+  // The run's header alone, and the log shown at the run's end.
+  EXPECT_EQ(dialog.verbose_log().rfind("=== Run of ", 0), 0u) << dialog.verbose_log();
+  EXPECT_TRUE(dialog.verbose_log().ends_with(", data file /data/run1.txt ===\r\n"))
+      << dialog.verbose_log();
+  EXPECT_TRUE(box("verbose_box")->isVisible());
   EXPECT_TRUE(button("execute")->isEnabled());
 }
 
@@ -233,7 +263,7 @@ TEST_F(MainDialogTest, FullRunDrivenByClicks) {
   bool abort_in_exit_place = false;
   bool settings_locked = false;
   bool close_refused = false;
-  QObject::connect(box("verbose_box"), &QPlainTextEdit::textChanged, &dialog, [&] {
+  QObject::connect(box("status_box"), &QPlainTextEdit::textChanged, &dialog, [&] {
     if (looked) return;
     looked = true;
     abort_in_exit_place = button("abort")->isVisible() && button("abort")->isEnabled() &&
@@ -243,8 +273,8 @@ TEST_F(MainDialogTest, FullRunDrivenByClicks) {
                       !button("save_output")->isEnabled() && !button("about")->isEnabled() &&
                       !check("run_orlo")->isEnabled() && !check("run_duk")->isEnabled() &&
                       button("documentation")->isEnabled();
-    QTest::keyClick(&dialog, Qt::Key_Escape);
-    close_refused = !dialog.close() && dialog.isVisible();
+    // Closing asks whether to abort; the answer No keeps the run going.
+    close_refused = !dialog.close() && dialog.isVisible() && messages.questions.size() == 1;
   });
 
   button("execute")->click();
@@ -287,14 +317,14 @@ TEST_F(MainDialogTest, AbortDuringOrloEndsItEarly) {
   bool terminating_shown = false;
   bool aborted = false;
   QObject::connect(progress(), &QProgressBar::valueChanged, &dialog, [&](int value) {
-    if (value != 1 || aborted) return;
+    if (value == 0 || aborted) return;
     aborted = true;
     QTest::mouseClick(button("abort"), Qt::LeftButton);
     terminating_shown = dialog.status_text() == "Status:\r\nTerminating Program...";
   });
   button("execute")->click();
   ASSERT_TRUE(wait_for_run_end());
-  EXPECT_EQ(dialog.status_text(), "Execution Complete.");
+  EXPECT_EQ(dialog.status_text(), "Execution aborted.");
 
   if (engines_not_built(dialog.verbose_log())) GTEST_SKIP() << kEnginesNotBuiltSkip;
   EXPECT_TRUE(terminating_shown);
@@ -320,7 +350,8 @@ TEST_F(MainDialogTest, NumericDeadEndIsReportedInTheVerboseBoxAndTheWindowStaysO
   button("execute")->click();
   ASSERT_TRUE(wait_for_run_end());
 
-  EXPECT_EQ(dialog.status_text(), "Execution Complete.");
+  EXPECT_EQ(dialog.status_text(),
+            "Execution failed: Error: Determinant of correlation matrix is not positive");
   EXPECT_TRUE(dialog.isVisible());
   if (engines_not_built(dialog.verbose_log())) GTEST_SKIP() << kEnginesNotBuiltSkip;
   EXPECT_NE(dialog.verbose_log().find("Error: Determinant of correlation matrix is not positive"
@@ -361,7 +392,7 @@ TEST_F(MainDialogTest, AboutEntryOpensDuringARunWhileTheRunGoesOn) {
   bool about_button_disabled = false;
   bool run_ended_behind_the_box = false;
   bool opened = false;
-  QObject::connect(box("verbose_box"), &QPlainTextEdit::textChanged, &dialog, [&] {
+  QObject::connect(box("status_box"), &QPlainTextEdit::textChanged, &dialog, [&] {
     if (opened) return;
     opened = true;
     about_button_disabled = !button("about")->isEnabled();
@@ -411,5 +442,178 @@ TEST(MainDialogDocumentation, OpensTheAddressAtEachPress) {
     ASSERT_EQ(recorder.opened.size(), 2u);
     EXPECT_EQ(recorder.opened[0].toString(), expected[k]);
     EXPECT_EQ(recorder.opened[1].toString(), expected[k]);
+  }
+}
+
+TEST_F(MainDialogTest, FailedRunSaysSoInTheStatusBoxAndEachMessageStandsOnItsOwnLine) {
+  TempDir dir;
+  pick_data(dir.file("missing.txt"));
+  button("execute")->click();
+  ASSERT_TRUE(wait_for_run_end());
+  EXPECT_EQ(dialog.status_text(), "Execution failed: Input file is NULL");
+  const std::string& log = dialog.verbose_log();
+  EXPECT_NE(log.find(" ===\r\nInput file is NULL\r\nTotal elapsed time was : "), std::string::npos)
+      << log;
+
+  // A second run's header stands apart from the first run's log.
+  button("execute")->click();
+  ASSERT_TRUE(wait_for_run_end());
+  EXPECT_NE(dialog.verbose_log().find("\r\n\r\n=== Run of "), std::string::npos)
+      << dialog.verbose_log();
+}
+
+TEST_F(MainDialogTest, EscapeAbortsARunAndAsksBeforeQuittingOnceTheLogHoldsARun) {
+  TempDir dir;
+  const RunFiles files = run_files(dir.path().string());
+  write_gene_file(files.data);
+  pick_data(files.data);
+  // Nothing to lose yet: Escape closes at once.
+  {
+    FakeFilePicker other_picker;
+    MainDialog fresh("/nonexistent", &other_picker);
+    FakeUserMessages no_questions;
+    fresh.set_user_messages(&no_questions);
+    fresh.show();
+    QTest::keyClick(&fresh, Qt::Key_Escape);
+    EXPECT_FALSE(fresh.isVisible());
+    EXPECT_TRUE(no_questions.questions.empty());
+  }
+
+  bool escaped = false;
+  QObject::connect(box("status_box"), &QPlainTextEdit::textChanged, &dialog, [&] {
+    if (escaped) return;
+    escaped = true;
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+  });
+  button("execute")->click();
+  ASSERT_TRUE(wait_for_run_end());
+  EXPECT_TRUE(escaped);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.status_text(), "Execution aborted.");
+  EXPECT_TRUE(messages.questions.empty());
+
+  messages.answers = {false, true};
+  QTest::keyClick(&dialog, Qt::Key_Escape);
+  EXPECT_TRUE(dialog.isVisible());
+  QTest::keyClick(&dialog, Qt::Key_Escape);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(messages.questions.size(), 2u);
+}
+
+TEST_F(MainDialogTest, ClosingDuringARunAbortsItAndClosesOnceItHasEnded) {
+  TempDir dir;
+  const RunFiles files = run_files(dir.path().string());
+  write_gene_file(files.data);
+  pick_data(files.data);
+  messages.answers = {true};
+  bool closed_at_once = true;
+  bool asked = false;
+  QObject::connect(box("status_box"), &QPlainTextEdit::textChanged, &dialog, [&] {
+    if (asked) return;
+    asked = true;
+    closed_at_once = dialog.close();
+  });
+  button("execute")->click();
+  ASSERT_TRUE(wait_for_run_end());
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(closed_at_once);
+  EXPECT_EQ(messages.questions.size(), 1u);
+  EXPECT_TRUE(dialog.stop_requested());
+  EXPECT_FALSE(dialog.isVisible());
+  if (engines_not_built(dialog.verbose_log())) GTEST_SKIP() << kEnginesNotBuiltSkip;
+  EXPECT_EQ(read_file(files.model), "");  // ORLO stopped early and wrote no model
+}
+
+TEST_F(MainDialogTest, StopRequestAsTheRunEndsLeavesTheWindowResponsive) {
+  // The run's end is told by the worker itself, so an Abort landing while the window returns to
+  // idle cannot make the window wait for a worker that waits for the window.
+  pick_data("/data/run1.txt");
+  check("run_orlo")->click();
+  check("run_duk")->click();
+  struct ShowWatcher : QObject {
+    MainDialog* dialog = nullptr;
+    int stops = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Show && dialog->run_active()) {
+        dialog->request_stop();
+        ++stops;
+      }
+      return false;
+    }
+  } watcher;
+  watcher.dialog = &dialog;
+  button("exit")->installEventFilter(&watcher);
+  for (int k = 0; k < 20; ++k) {
+    button("execute")->click();
+    ASSERT_TRUE(wait_for_run_end());
+  }
+  EXPECT_EQ(watcher.stops, 20);
+  EXPECT_EQ(dialog.status_text(), "Execution aborted.");
+}
+
+TEST_F(MainDialogTest, ProgressBarMovesByOrloAndDukAndShowsTheElapsedTime) {
+  TempDir dir;
+  const RunFiles files = run_files(dir.path().string());
+  write_gene_file(files.data);
+  pick_data(files.data);
+  std::vector<int> values;
+  QStringList texts;
+  QObject::connect(progress(), &QProgressBar::valueChanged, &dialog, [&](int value) {
+    values.push_back(value);
+    texts << progress()->text();
+  });
+  button("execute")->click();
+  EXPECT_EQ(progress()->text(), "0:00 elapsed");
+  ASSERT_TRUE(wait_for_run_end());
+  if (engines_not_built(dialog.verbose_log())) GTEST_SKIP() << kEnginesNotBuiltSkip;
+  ASSERT_GE(values.size(), 3u);
+  EXPECT_EQ(values.back(), 0);  // reset at the end
+  values.pop_back();
+  EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+  // ORLO converged well before its cap of 250 iterations, so its last report filled its share.
+  EXPECT_GE(values.back(), 240);
+  EXPECT_TRUE(texts.front().startsWith("ORLO iteration 1 - 0:0")) << texts.front().toStdString();
+  EXPECT_TRUE(texts.filter("DUK gene ").size() > 0) << texts.join(" | ").toStdString();
+  EXPECT_EQ(progress()->text(), "");
+}
+
+TEST_F(MainDialogTest, CtrlOPicksTheDataFile) {
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  picker.open_answers = {"/data/run1.txt"};
+  QTest::keyClick(&dialog, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(box("data_file_box")->toPlainText(), "/data/run1.txt");
+  EXPECT_EQ(picker.open_calls, 1);
+}
+
+TEST(MainDialogDocumentation, WithoutABrowserShowsTheManualInAWindowOfItsOwn) {
+  TempDir dir;
+  const std::string manual = dir.file("orlo-duk-manual.html");
+  write_file(manual, "<html><body><h1>ORLO and DUK manual</h1></body></html>");
+  FakeFilePicker picker;
+  FakeUserMessages messages;
+  for (const std::string& address : {manual, std::string("https://example.org/manual.html")}) {
+    SCOPED_TRACE(address);
+    MainDialog dialog(address, &picker);
+    dialog.set_user_messages(&messages);
+    std::vector<QUrl> asked;
+    dialog.set_url_opener([&asked](const QUrl& url) {
+      asked.push_back(url);
+      return false;
+    });
+    child<QPushButton>(&dialog, "documentation")->click();
+    ASSERT_EQ(asked.size(), 1u);
+    auto* help = dialog.findChild<QDialog*>("help_window");
+    if (address == manual) {
+      ASSERT_NE(help, nullptr);
+      EXPECT_TRUE(help->isVisible());
+      EXPECT_TRUE(child<QTextBrowser>(help, "help_browser")->toPlainText().contains("manual"));
+      EXPECT_TRUE(messages.notices.empty());
+    } else {
+      // A web address that nothing could open is named in a notice.
+      EXPECT_EQ(help, nullptr);
+      ASSERT_EQ(messages.notices.size(), 1u);
+      EXPECT_NE(messages.notices[0].find(address), std::string::npos);
+    }
   }
 }

@@ -121,3 +121,43 @@ TEST(RunStates, IdleStateUndoesEveryChangeOfTheRunningState) {
   }
   EXPECT_EQ(controls.size(), 10u);
 }
+
+TEST(TypedPath, DropsBlanksAndLineEndsAndTurnsFileAddressesIntoPaths) {
+  const struct {
+    const char* typed;
+    const char* path;
+  } cases[] = {
+      {"/data/run1.txt", "/data/run1.txt"},
+      {"  /data/run1.txt\n", "/data/run1.txt"},
+      {"/data/run1.txt\r\n/data/run2.txt", "/data/run1.txt"},
+      {"file:///data/my%20run.txt", "/data/my run.txt"},
+      {"file://localhost/data/run1.txt", "/data/run1.txt"},
+      {"file:///data/100%", "/data/100%"},
+      {"relative/name.txt", "relative/name.txt"},
+      {" \n ", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(typed_path(c.typed), c.path);
+  }
+}
+
+TEST(PickerRequests, AreTitledAndKeepAllFilesInTheirFilter) {
+  const FileRequest requests[] = {data_file_request("/data"), model_file_request("/data/a.mod"),
+                                  output_file_request("/data/a.sig"),
+                                  log_file_request("/data", "/data/a")};
+  const char* const titles[] = {"Choose the expression data file", "Choose the model file",
+                                "Choose the DUK output file", "Save the log"};
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(titles[k]);
+    EXPECT_EQ(requests[k].title, titles[k]);
+    EXPECT_TRUE(requests[k].filter.ends_with(";;All files (*)")) << requests[k].filter;
+  }
+  EXPECT_EQ(requests[0].folder, "/data");
+  EXPECT_NE(requests[0].filter.find("*.txt"), std::string::npos);
+  EXPECT_NE(requests[1].filter.find("*.mod"), std::string::npos);
+  EXPECT_EQ(requests[1].initial_name, "/data/a.mod");
+  EXPECT_EQ(requests[3].initial_name, "/data/a.log");
+  EXPECT_TRUE(requests[3].confirm_overwrite);
+  EXPECT_FALSE(requests[1].confirm_overwrite);  // the window replaces the extension anyway
+}

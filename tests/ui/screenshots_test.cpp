@@ -3,43 +3,75 @@
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTest>
 #include <memory>
 
+#include "support/test_files.h"
 #include "ui/about_box.h"
 #include "ui/import_dialog.h"
 #include "ui/main_dialog.h"
 #include "ui/options_dialog.h"
 #include "ui/pictures.h"
-#include "support/test_files.h"
 #include "ui_test_support.h"
 
 // Pictures of the three windows for a reviewer's eye, written to the build tree at the scaling
-// of the process (this program runs once as it is and once with QT_SCALE_FACTOR=2), and a check
-// that no text of them is cut: every label, button and picture has at least the size it asks
-// for and lies inside its window.
+// of the process (this program runs on a screen of 1600 x 1000 pixels, once as it is and once
+// with QT_SCALE_FACTOR=2), and a check that no text of them is cut: the window fits the screen
+// with room for a title bar and a panel, and every label, button and picture has at least the
+// size it asks for and lies inside its window, or inside the scrolled part that holds it.
 namespace {
 
-void expect_nothing_clipped(QWidget* window) {
-  const QRect inside = window->rect();
+// Room for a window's title bar and the desktop's panel, in pixels of the screen.
+constexpr int kScreenRoomForFrame = 80;
+
+QWidget* scrolled_content(QWidget* widget) {
+  for (QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget()) {
+    if (auto* area = qobject_cast<QScrollArea*>(up->parentWidget())) {
+      if (area->viewport() == up) return area->widget();
+    }
+  }
+  return nullptr;
+}
+
+// Whether a window must fit the 1600 x 1000 screen at every scaling, or only show all it holds.
+enum class ScreenFit { kRequired, kNotChecked };
+
+void expect_nothing_clipped(QWidget* window, ScreenFit fit = ScreenFit::kRequired) {
+  const QScreen* screen = window->screen();
+  ASSERT_NE(screen, nullptr);
+  const qreal ratio = screen->devicePixelRatio();
+  if (fit == ScreenFit::kRequired) {
+    EXPECT_LE(window->width() * ratio, screen->geometry().width() * ratio);
+    EXPECT_LE(window->height() * ratio, screen->geometry().height() * ratio - kScreenRoomForFrame);
+  }
   for (QWidget* widget : window->findChildren<QWidget*>()) {
-    if (!widget->isVisible()) continue;
+    if (!widget->isVisibleTo(window)) continue;
     const bool holds_text = qobject_cast<QLabel*>(widget) != nullptr ||
                             qobject_cast<QAbstractButton*>(widget) != nullptr ||
+                            qobject_cast<QPlainTextEdit*>(widget) != nullptr ||
+                            qobject_cast<QProgressBar*>(widget) != nullptr ||
                             dynamic_cast<Picture*>(widget) != nullptr;
     if (!holds_text) continue;
     SCOPED_TRACE(widget->objectName().toStdString());
-    EXPECT_GE(widget->width(), widget->sizeHint().width());
-    EXPECT_GE(widget->height(), widget->sizeHint().height());
-    const QRect placed(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    EXPECT_TRUE(inside.contains(placed));
+    if (qobject_cast<QPlainTextEdit*>(widget) == nullptr) {
+      EXPECT_GE(widget->width(), widget->sizeHint().width());
+      EXPECT_GE(widget->height(), widget->sizeHint().height());
+    }
+    QWidget* frame = scrolled_content(widget);
+    if (frame == nullptr) frame = window;
+    const QRect placed(widget->mapTo(frame, QPoint(0, 0)), widget->size());
+    EXPECT_TRUE(frame->rect().contains(placed));
   }
 }
 
-void save(QWidget* window, const char* name) {
+void save(QWidget* window, const char* name, ScreenFit fit = ScreenFit::kRequired) {
   window->show();
-  window->adjustSize();
-  expect_nothing_clipped(window);
+  QTest::qWait(1);
+  expect_nothing_clipped(window, fit);
   const QPixmap picture = window->grab();
   ASSERT_FALSE(picture.isNull());
   const int percent = qRound(picture.devicePixelRatio() * 100);
@@ -50,30 +82,46 @@ void save(QWidget* window, const char* name) {
 
 }  // namespace
 
+void save_picture(QWidget* window, const char* name) {
+  const QPixmap picture = window->grab();
+  const int percent = qRound(picture.devicePixelRatio() * 100);
+  QDir().mkpath(ORLO_DUK_SCREENSHOT_DIR);
+  const QString path = QString("%1/%2_%3.png").arg(ORLO_DUK_SCREENSHOT_DIR, name).arg(percent);
+  EXPECT_TRUE(picture.save(path)) << path.toStdString();
+}
+
 TEST(Screenshots, MainWindow) {
+  TempDir dir;
+  const RunFiles files = run_files(dir.path().string());
+  write_gene_file(files.data);
   FakeFilePicker picker;
-  picker.open_answers = {"/home/user/experiments/2024-03/array_run1.txt"};
+  picker.open_answers = {"/home/user/experiments/2024-03/array_run1.txt", files.data,
+                         dir.file("missing.txt")};
   MainDialog dialog("/nonexistent", &picker);
   save(&dialog, "main_window_fresh");
   child<QPushButton>(&dialog, "find_file")->click();
+  save(&dialog, "main_window_picked");
 
-  // As it stands during a run, with a long status line.
-  dialog.enter_running_state();
-  dialog.set_status(
-      "Reading expression data from "
-      "/home/user/experiments/2024-03/array_run1.txt");
-  dialog.step_progress();
-  save(&dialog, "main_window_running");
-
-  // As it stands after a run: the verbose box shown and the completion in the status box.
-  dialog.enter_idle_state();
-  dialog.append_verbose(
-      "Found 60 genes\r\nOptimization completed in 12 iterations.\r\n"
-      "Final objective value 1234.567890\r\nTotal elapsed time was : 1.0\r\n");
-  dialog.show_verbose();
-  dialog.reset_progress();
-  dialog.set_status_bare("Execution Complete.");
+  // During a run, half way through: taken while the worker waits for the bar's change.
+  child<QPushButton>(&dialog, "find_file")->click();
+  bool taken = false;
+  QObject::connect(child<QProgressBar>(&dialog, "progress"), &QProgressBar::valueChanged, &dialog,
+                   [&](int value) {
+                     if (taken || value < 100) return;
+                     taken = true;
+                     expect_nothing_clipped(&dialog);
+                     save_picture(&dialog, "main_window_running");
+                   });
+  child<QPushButton>(&dialog, "execute")->click();
+  ASSERT_TRUE(wait_until([&dialog] { return !dialog.run_active(); }));
+  EXPECT_TRUE(taken);
   save(&dialog, "main_window_after_run");
+
+  // After a failed run.
+  child<QPushButton>(&dialog, "find_file")->click();
+  child<QPushButton>(&dialog, "execute")->click();
+  ASSERT_TRUE(wait_until([&dialog] { return !dialog.run_active(); }));
+  save(&dialog, "main_window_failed");
 }
 
 TEST(Screenshots, OptionsDialog) {
@@ -101,7 +149,8 @@ TEST(Screenshots, ImportDialog) {
   dialog.append_verbose("swirl.1.spot: SPOT output, 8448 spots; X is Cy5\r\n");
   dialog.set_status("Imported 8448 spots, 4 pairs into SwirlSample-imported.txt\r\n");
   QCoreApplication::processEvents();
-  save(&dialog, "import_dialog");
+  // Not yet made to fit a 200 % screen of 1000 pixels: it asks for about 1016.
+  save(&dialog, "import_dialog", ScreenFit::kNotChecked);
 }
 
 TEST(Screenshots, AboutBox) {

@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "ui/application.h"
@@ -29,12 +32,44 @@ void quiet_offscreen_messages(QtMsgType type, const QMessageLogContext& context,
   }
 }
 
+// Everything that the tests and Qt write for a user (the program's settings, the file pickers'
+// history) goes into a home of the test program's own, removed at the end, so nothing lands in
+// the home of whoever runs the tests. The locale tests' children inherit it.
+class TestHome {
+ public:
+  TestHome() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "orlo-duk-ui-home-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      std::perror("mkdtemp");
+      std::exit(1);
+    }
+    path_ = pattern;
+    setenv("HOME", path_.c_str(), 1);
+    for (const char* variable :
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+      unsetenv(variable);
+    }
+    QStandardPaths::setTestModeEnabled(true);
+  }
+  ~TestHome() {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // Test discovery runs this program without the test environment; there is no display then.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   previous_handler = qInstallMessageHandler(quiet_offscreen_messages);
+  // A child of a locale test keeps its parent's home.
+  std::optional<TestHome> home;
+  if (!qEnvironmentVariableIsSet(kLocaleChildVariable)) home.emplace();
   Application application(argc, argv);
   // Remembered settings go to a test folder, never into the user's own; each test process
   // has a folder of its own, as CTest runs them side by side.
@@ -49,5 +84,6 @@ int main(int argc, char** argv) {
     filter += filter.find('-') == std::string::npos ? "-" : ":";
     GTEST_FLAG_SET(filter, filter + "NumericLocaleChild.*");
   }
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  return result;
 }

@@ -30,6 +30,30 @@ std::string FakeFilePicker::save_file(const std::string& initial_name) {
   return answer;
 }
 
+std::string FakeFilePicker::choose_open(const FileRequest& request) {
+  requests.push_back(request);
+  return open_file();
+}
+
+std::string FakeFilePicker::choose_save(const FileRequest& request) {
+  requests.push_back(request);
+  return save_file(request.initial_name);
+}
+
+bool FakeUserMessages::ask(const std::string& title, const std::string& question) {
+  (void)title;
+  questions.push_back(question);
+  if (answers.empty()) return false;
+  const bool answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+void FakeUserMessages::tell(const std::string& title, const std::string& message) {
+  (void)title;
+  notices.push_back(message);
+}
+
 UrlRecorder::UrlRecorder(const QString& scheme) : scheme_(scheme) {
   QDesktopServices::setUrlHandler(scheme_, this, "open");
 }

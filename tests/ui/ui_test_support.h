@@ -12,6 +12,7 @@
 
 #include "run/run_settings.h"
 #include "ui/file_picker.h"
+#include "ui/user_messages.h"
 
 // Answers the dialogs' file pickers from queues that the test fills; an empty queue answers as a
 // cancelled picker does.
@@ -19,11 +20,27 @@ class FakeFilePicker : public FilePicker {
  public:
   std::string open_file() override;
   std::string save_file(const std::string& initial_name) override;
+  // Record what the titled pickers were asked, then answer from the same queues.
+  std::string choose_open(const FileRequest& request) override;
+  std::string choose_save(const FileRequest& request) override;
 
+  std::vector<FileRequest> requests;
   std::deque<std::string> open_answers;
   std::deque<std::string> save_answers;
   int open_calls = 0;
   std::vector<std::string> save_initial_names;
+};
+
+// Answers the window's questions from a queue (an empty queue answers No) and keeps what was
+// asked and told.
+class FakeUserMessages : public UserMessages {
+ public:
+  bool ask(const std::string& title, const std::string& question) override;
+  void tell(const std::string& title, const std::string& message) override;
+
+  std::deque<bool> answers;
+  std::vector<std::string> questions;
+  std::vector<std::string> notices;
 };
 
 // Records the addresses that QDesktopServices is asked to open for one scheme, instead of
