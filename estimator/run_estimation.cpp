@@ -24,6 +24,8 @@
 #include "numeric/numeric_fatal.h"
 #include "numeric/thread_pool.h"
 #include "run/atomic_output_file.h"
+#include "run/diagnostic_file.h"
+#include "run/file_naming.h"
 #include "run/file_ptr.h"
 #include "run/file_snapshot.h"
 #include "run/status_reporter.h"
@@ -81,8 +83,8 @@ class EstimationRun {
   FilePtr data_file_;
   FilePtr initial_file_;
   AtomicOutputFile model_file_;
-  FilePtr evolution_stream_;
-  FilePtr debug_stream_;
+  AtomicOutputFile evolution_file_;
+  AtomicOutputFile debug_file_;
   EvolutionFile evolution_;
   OrloDebugFile debug_;
 
@@ -136,21 +138,20 @@ bool EstimationRun::open_files() {
     return false;
   }
   if (r.write_evolution) {
-    evolution_stream_ = open_file(*r.data_path + ".evolution", "w");
-    if (!evolution_stream_) {
-      reporter_.append_verbose("Warning: cannot create " + *r.data_path + ".evolution\r\n");
+    if (!evolution_file_.open(evolution_file_name(*r.data_path))) {
+      reporter_.append_verbose("Warning: cannot create " + evolution_file_name(*r.data_path) +
+                               "\r\n");
     }
-    evolution_ = EvolutionFile(evolution_stream_.get());
+    evolution_ = EvolutionFile(evolution_file_.stream());
     evolution_.write_header();
     if (reporter_.stop_requested()) return false;
   }
   if (r.orlo_verbose) {
-    debug_stream_ = open_file(*r.data_path + ".ORLOdebug", "w");
-    if (!debug_stream_) {
+    if (!debug_file_.open(orlo_debug_file_name(*r.data_path))) {
       reporter_.report_failure(kDebugFileOpenMessage);
       return false;
     }
-    debug_ = OrloDebugFile(debug_stream_.get());
+    debug_ = OrloDebugFile(debug_file_.stream());
     debug_.write_title();
   }
   return true;
@@ -400,8 +401,8 @@ void EstimationRun::finish(bool at_cap, const std::string& completed) {
 
   write_model_file(model_file_.stream(), beta_);
   if (!model_file_.commit()) {
-    reporter_.report_failure("Error: could not write the model file " + *request_.model_path +
-                             "\r\n");
+    reporter_.report_failure(
+        output_failure_message("model file", *request_.model_path, model_file_.error()));
   }
 }
 
@@ -409,8 +410,11 @@ void EstimationRun::close() {
   data_file_.reset();
   model_file_.abandon();
   initial_file_.reset();
-  evolution_stream_.reset();
-  debug_stream_.reset();
+  // The diagnostic files describe the run as far as it went, also a failed or stopped one.
+  const std::string data_path = request_.data_path.value_or("");
+  commit_diagnostic_file(reporter_, evolution_file_, "evolution file",
+                         evolution_file_name(data_path));
+  commit_diagnostic_file(reporter_, debug_file_, "ORLO debug file", orlo_debug_file_name(data_path));
   reporter_.append_verbose(format("Total elapsed time was : %.1f", timer_.lap()) + "\r\n");
   reporter_.show_verbose();
 }

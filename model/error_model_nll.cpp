@@ -1,5 +1,6 @@
 #include "model/error_model_nll.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cmath>
@@ -53,16 +54,37 @@ inline double quadratic_form(const GeneCovariance& c, double x, double y) {
   return x * c.inv_xx * x + y * c.inv_yy * y + 2 * c.inv_xy * x * y;
 }
 
-// Runs body(begin, end, worker) over the genes: on the pool's threads when there is a pool,
-// else as one range on this thread.
-template <class Body>
-void for_each_gene_range(FitWorkspace& ws, Body&& body) {
+// Genes per block of a pass: enough that taking a block costs little against computing it, few
+// enough that the ordered sums can follow the blocks closely while later ones are computed.
+constexpr int kGenesPerBlock = 256;
+
+// compute(begin, end, block, spare) forms the terms of the genes [begin, end), on any thread;
+// consume(begin, end, spare) adds them up, on this thread and in gene order. A spare block is
+// written to the workspace's spare places. Both write a block's terms from the start of the place
+// they are given, indexed from the block's first gene and first replicate. Without a pool, each
+// block is formed and added up in turn.
+template <class Compute, class Consume>
+void for_each_gene_block(FitWorkspace& ws, Compute&& compute, Consume&& consume) {
   const int G = ws.data->gene_count;
+  const int blocks = (G + kGenesPerBlock - 1) / kGenesPerBlock;
+  auto compute_block = [&](int block, int, bool spare) {
+    compute(block * kGenesPerBlock, std::min(G, (block + 1) * kGenesPerBlock), block, spare);
+  };
+  auto consume_block = [&](int block, bool spare) {
+    consume(block * kGenesPerBlock, std::min(G, (block + 1) * kGenesPerBlock), spare);
+  };
   if (ws.pool == nullptr) {
-    body(0, G, 0);
+    for (int block = 0; block < blocks; ++block) {
+      compute_block(block, 0, false);
+      consume_block(block, false);
+    }
   } else {
-    ws.pool->for_each_range(G, body);
+    ws.pool->for_each_block_in_order(blocks, compute_block, consume_block);
   }
+}
+
+int gene_block_count(const FitWorkspace& ws) {
+  return (ws.data->gene_count + kGenesPerBlock - 1) / kGenesPerBlock;
 }
 
 // The covariance of the last gene goes to the scratch fields, as a single loop would leave it.
@@ -144,22 +166,35 @@ void gradient_pass(FitWorkspace& ws, const double* v, double* g) {
   constexpr int first = kFillEps ? kSigmaEpsX : kSigmaDelX;
   constexpr int last = kFillDel ? kSigmaDelY : kRhoEps;
 
-  // Each gene's shares, five slots per gene.
-  std::vector<double>& shares = ws.pass_terms.gradient;
-  shares.resize(static_cast<std::size_t>(data.gene_count) * 5);
-  for_each_gene_range(ws, [&](int begin, int end, int) {
-    for (int i = begin; i < end; ++i) {
-      gene_gradient_terms<kFillEps, kFillDel>(p, data, ws.mu_x[i], ws.mu_y[i], i,
-                                              shares.data() + static_cast<std::size_t>(i) * 5);
-    }
-  });
-
-  // The sums, gene by gene.
+  // Each gene's shares, five slots per gene, then their sums in gene order.
+  PassTerms& terms = ws.pass_terms;
+  terms.gradient.resize(static_cast<std::size_t>(data.gene_count) * 5);
+  terms.spare_gradient.resize(static_cast<std::size_t>(kGenesPerBlock) * 5);
+  auto shares_of = [&](int begin, bool spare) {
+    return spare ? terms.spare_gradient.data()
+                 : terms.gradient.data() + static_cast<std::size_t>(begin) * 5;
+  };
   double sum[6] = {};
-  for (int i = 0; i < data.gene_count; ++i) {
-    const double* share = shares.data() + static_cast<std::size_t>(i) * 5;
-    for (int k = first; k <= last; ++k) sum[k] += share[k - 1];
-  }
+  for_each_gene_block(
+      ws,
+      [&](int begin, int end, int, bool spare) {
+        const ModelScratch p_local = p;  // see error_model_nll
+        double* shares = shares_of(begin, spare);
+        for (int i = begin; i < end; ++i) {
+          gene_gradient_terms<kFillEps, kFillDel>(p_local, data, ws.mu_x[i], ws.mu_y[i], i,
+                                                  shares + static_cast<std::size_t>(i - begin) * 5);
+        }
+      },
+      [&](int begin, int end, bool spare) {
+        const double* shares = shares_of(begin, spare);
+        double running[6];
+        for (int k = 1; k <= 5; ++k) running[k] = sum[k];
+        for (int i = begin; i < end; ++i) {
+          const double* share = shares + static_cast<std::size_t>(i - begin) * 5;
+          for (int k = first; k <= last; ++k) running[k] += share[k - 1];
+        }
+        for (int k = 1; k <= 5; ++k) sum[k] = running[k];
+      });
   store_last_gene(ws, p);
 
   for (int k = 1; k <= 5; ++k) g[k] = 0.0;
@@ -168,54 +203,112 @@ void gradient_pass(FitWorkspace& ws, const double* v, double* g) {
 
 }  // namespace
 
-double error_model_nll(FitWorkspace& ws, const double* v) {
-  assert(ws.data != nullptr);
-  load_error_parameters(ws.scratch, v);
-  const ModelScratch p = ws.scratch;
+namespace {
+
+// The pass on one thread: terms and sums in one loop, so that the additions overlap with the
+// next gene's logarithm.
+double error_model_nll_one_thread(FitWorkspace& ws, const ModelScratch& p) {
   const ExpressionData& data = *ws.data;
-  PassTerms& terms = ws.pass_terms;
-  terms.log_det.resize(data.gene_count);
-  terms.quadratic.resize(data.x_flat.size());
-  const int ranges = ws.pool == nullptr ? 1 : ws.pool->thread_count();
-  terms.range_errno.assign(ranges, 0);
-
-  // Each range starts with errno 0 and keeps what its logarithms leave; the caller's own errno is
-  // restored around the pass, since the calling thread runs a range too.
-  const int errno_before = errno;
-  for_each_gene_range(ws, [&](int begin, int end, int worker) {
-    errno = 0;
-    for (int i = begin; i < end; ++i) {
-      const double mx = ws.mu_x[i];
-      const double my = ws.mu_y[i];
-      const int n_i = data.replicate_count[i];
-      const GeneCovariance c = gene_covariance(p, mx, my);
-      // A negative determinant gives NaN here and sets errno to EDOM.
-      terms.log_det[i] = n_i * std::log(c.det);
-      const float* x_values = data.x_values(i);
-      const float* y_values = data.y_values(i);
-      double* quadratic = terms.quadratic.data() + data.replicate_offset[i];
-      for (int j = 0; j < n_i; ++j) quadratic[j] = quadratic_form(c, x_values[j], y_values[j]);
-    }
-    terms.range_errno[worker] = errno;
-  });
-  // The errno of the last failing logarithm in gene order, as a single loop would leave it: that
-  // EDOM is the signal the bracketing search reads to pull its trial point back.
-  errno = errno_before;
-  for (const int range_errno : terms.range_errno) {
-    if (range_errno != 0) errno = range_errno;
-  }
-
-  // The sums, in gene and replicate order.
   int replicate_total = 0;
   double sum_log_det = 0.0;
   double sum_quadratic = 0.0;
   for (int i = 0; i < data.gene_count; ++i) {
+    const double mx = ws.mu_x[i];
+    const double my = ws.mu_y[i];
     const int n_i = data.replicate_count[i];
-    sum_log_det += terms.log_det[i];
-    const double* quadratic = terms.quadratic.data() + data.replicate_offset[i];
-    for (int j = 0; j < n_i; ++j) sum_quadratic += quadratic[j];
+    const GeneCovariance c = gene_covariance(p, mx, my);
+    // A negative determinant gives NaN here and sets errno to EDOM, the signal the bracketing
+    // search reads to pull its trial point back.
+    sum_log_det += n_i * std::log(c.det);
+    const float* x_values = data.x_values(i);
+    const float* y_values = data.y_values(i);
+    for (int j = 0; j < n_i; ++j) sum_quadratic += quadratic_form(c, x_values[j], y_values[j]);
     replicate_total += n_i;
   }
+  store_last_gene(ws, p);
+  return std::log(kTwoPi) * replicate_total + 0.5 * sum_log_det + 0.5 * sum_quadratic;
+}
+
+}  // namespace
+
+double error_model_nll(FitWorkspace& ws, const double* v) {
+  assert(ws.data != nullptr);
+  load_error_parameters(ws.scratch, v);
+  const ModelScratch p = ws.scratch;
+  if (ws.pool == nullptr || ws.pool->thread_count() == 1) return error_model_nll_one_thread(ws, p);
+  const ExpressionData& data = *ws.data;
+  PassTerms& terms = ws.pass_terms;
+  terms.log_det.resize(data.gene_count);
+  terms.quadratic.resize(data.x_flat.size());
+  terms.block_errno.assign(gene_block_count(ws), 0);
+
+  // Each block starts with errno 0 and keeps what its logarithms leave; the caller's errno is set
+  // after the pass from the blocks in order, since the calling thread computes blocks too.
+  int errno_after = errno;
+  int replicate_total = 0;
+  double sum_log_det = 0.0;
+  double sum_quadratic = 0.0;
+  // A block's terms: its own place, or the caller's spare place.
+  auto log_det_of = [&](int begin, bool spare) {
+    return spare ? terms.spare_log_det.data() : terms.log_det.data() + begin;
+  };
+  auto quadratic_of = [&](int begin, bool spare) {
+    return spare ? terms.spare_quadratic.data()
+                 : terms.quadratic.data() + data.replicate_offset[begin];
+  };
+  for_each_gene_block(
+      ws,
+      [&](int begin, int end, int block, bool spare) {
+        if (spare) {
+          terms.spare_log_det.resize(kGenesPerBlock);
+          const std::size_t last = data.replicate_offset[end - 1] + data.replicate_count[end - 1];
+          terms.spare_quadratic.resize(last - data.replicate_offset[begin]);
+        }
+        // Local copies: the caller's frame is written by the sums while this block is formed,
+        // and the stores below could otherwise alias the parameters.
+        const ModelScratch p_local = p;
+        double* log_det = log_det_of(begin, spare);
+        double* quadratic = quadratic_of(begin, spare);
+        const std::size_t first_replicate = data.replicate_offset[begin];
+        errno = 0;
+        for (int i = begin; i < end; ++i) {
+          const double mx = ws.mu_x[i];
+          const double my = ws.mu_y[i];
+          const int n_i = data.replicate_count[i];
+          const GeneCovariance c = gene_covariance(p_local, mx, my);
+          // A negative determinant gives NaN here and sets errno to EDOM.
+          log_det[i - begin] = n_i * std::log(c.det);
+          const float* x_values = data.x_values(i);
+          const float* y_values = data.y_values(i);
+          double* q = quadratic + (data.replicate_offset[i] - first_replicate);
+          for (int j = 0; j < n_i; ++j) q[j] = quadratic_form(c, x_values[j], y_values[j]);
+        }
+        (spare ? terms.spare_errno : terms.block_errno[block]) = errno;
+      },
+      [&](int begin, int end, bool spare) {  // the sums, in gene and replicate order
+        const double* log_det = log_det_of(begin, spare);
+        const double* quadratic = quadratic_of(begin, spare);
+        const std::size_t first_replicate = data.replicate_offset[begin];
+        double log_det_running = sum_log_det;
+        double quadratic_running = sum_quadratic;
+        int replicates = replicate_total;
+        for (int i = begin; i < end; ++i) {
+          const int n_i = data.replicate_count[i];
+          log_det_running += log_det[i - begin];
+          const double* q = quadratic + (data.replicate_offset[i] - first_replicate);
+          for (int j = 0; j < n_i; ++j) quadratic_running += q[j];
+          replicates += n_i;
+        }
+        sum_log_det = log_det_running;
+        sum_quadratic = quadratic_running;
+        replicate_total = replicates;
+        // The errno of the last failing logarithm in gene order, as a single loop would leave
+        // it: that EDOM is the signal the bracketing search reads to pull its trial point back.
+        const int block_errno =
+            spare ? terms.spare_errno : terms.block_errno[begin / kGenesPerBlock];
+        if (block_errno != 0) errno_after = block_errno;
+      });
+  errno = errno_after;
   store_last_gene(ws, p);
 
   return std::log(kTwoPi) * replicate_total + 0.5 * sum_log_det + 0.5 * sum_quadratic;

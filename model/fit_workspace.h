@@ -28,13 +28,18 @@ struct ModelScratch {
   double inv_xx = 0, inv_xy = 0, inv_yy = 0;
 };
 
-// Per-gene and per-replicate terms of one error-model pass, formed by several threads and then
-// summed on one thread in gene order. Sized by the pass itself; nothing reads them between passes.
+// Per-gene and per-replicate terms of one error-model pass, formed block by block by several
+// threads and summed on one thread in gene order. Sized by the pass itself; nothing reads them
+// between passes.
 struct PassTerms {
   std::vector<double> log_det;    // n_i * log(det_i), per gene
   std::vector<double> quadratic;  // quadratic form of each replicate, at its flat-array position
   std::vector<double> gradient;   // five entries per gene: the gene's share of each g[k]
-  std::vector<int> range_errno;   // errno left by each range's logarithms, 0 for none
+  std::vector<int> block_errno;   // errno left by each block's logarithms, 0 for none
+  // The calling thread's own copy of one block, when it forms a block again rather than wait
+  // for the thread that has it (see ThreadPool::for_each_block_in_order).
+  std::vector<double> spare_log_det, spare_quadratic, spare_gradient;
+  int spare_errno = 0;
 };
 
 // The fitting state that the likelihoods read: the data set, one current mean per gene and

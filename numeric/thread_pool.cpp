@@ -1,10 +1,43 @@
 #include "numeric/thread_pool.h"
 
+#include <linux/futex.h>
 #include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cassert>
 #include <climits>
+#include <ctime>
+
+namespace {
+
+// Block states: not done, not done with the caller asleep on it, done.
+constexpr int kBlockPending = 0;
+constexpr int kBlockAwaited = 2;
+constexpr int kBlockDone = 1;
+
+// How long the caller sleeps on a block that another thread is computing before it computes the
+// block itself: far longer than a block takes on a free core, far shorter than the time slice
+// of a thread that the machine has paused.
+constexpr long kSpareAfterNanoseconds = 200'000;
+
+static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free,
+              "the block flags are waited on with futex");
+
+// Sleeps while *flag holds `expected`, at most `nanoseconds` (0: no limit). Wakes spuriously at
+// times; the callers test the flag again.
+void futex_wait(std::atomic<int>& flag, int expected, long nanoseconds) {
+  timespec limit{nanoseconds / 1'000'000'000, nanoseconds % 1'000'000'000};
+  syscall(SYS_futex, reinterpret_cast<int*>(&flag), FUTEX_WAIT_PRIVATE, expected,
+          nanoseconds > 0 ? &limit : nullptr, nullptr, 0);
+}
+
+void futex_wake(std::atomic<int>& flag, int count = 1) {
+  syscall(SYS_futex, reinterpret_cast<int*>(&flag), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
+}
+
+}  // namespace
 
 int usable_core_count() {
   cpu_set_t set;
@@ -19,7 +52,6 @@ int usable_core_count() {
 
 ThreadPool::ThreadPool(int thread_count) : thread_count_(thread_count) {
   assert(thread_count >= 1);
-  failures_.resize(thread_count_);
   threads_.reserve(thread_count_ - 1);
   for (int worker = 1; worker < thread_count_; ++worker) {
     threads_.emplace_back([this, worker] { worker_loop(worker); });
@@ -27,11 +59,9 @@ ThreadPool::ThreadPool(int thread_count) : thread_count_(thread_count) {
 }
 
 ThreadPool::~ThreadPool() {
-  {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  work_ready_.notify_all();
+  stopping_.store(true);
+  generation_.fetch_add(1);
+  futex_wake(generation_, INT_MAX);
   for (std::thread& thread : threads_) thread.join();
 }
 
@@ -39,72 +69,160 @@ int ThreadPool::range_begin(int count, int ranges, int range) {
   return static_cast<int>(static_cast<long long>(count) * range / ranges);
 }
 
-void ThreadPool::run_range(int worker) {
-  if (worker >= ranges_) return;
-  const int begin = range_begin(count_, ranges_, worker);
-  const int end = range_begin(count_, ranges_, worker + 1);
-  try {
-    body_(begin, end, worker);
-  } catch (...) {
-    failures_[worker] = std::current_exception();
+bool ThreadPool::compute_one(int block, int worker) {
+  bool ok = true;
+  if (block > first_failed_block_.load(std::memory_order_relaxed)) {
+    ok = false;  // after a failure: skipped, never consumed
+  } else {
+    try {
+      compute_(block, worker, false);
+    } catch (...) {
+      block_failure_[block] = std::current_exception();
+      int expected = first_failed_block_.load(std::memory_order_relaxed);
+      while (block < expected && !first_failed_block_.compare_exchange_weak(expected, block)) {
+      }
+      ok = false;
+    }
+  }
+  // A system call only when the caller sleeps on this block.
+  if (block_done_[block].exchange(kBlockDone, std::memory_order_acq_rel) == kBlockAwaited) {
+    futex_wake(block_done_[block]);
+  }
+  return ok;
+}
+
+void ThreadPool::compute_blocks(int worker) {
+  for (;;) {
+    const int block = next_block_.fetch_add(1, std::memory_order_relaxed);
+    if (block >= blocks_) return;
+    compute_one(block, worker);
   }
 }
 
 void ThreadPool::worker_loop(int worker) {
-  long seen = 0;
+  int seen = 0;
   for (;;) {
-    {
-      std::unique_lock lock(mutex_);
-      work_ready_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-      if (stopping_) return;
-      seen = generation_;
+    const int generation = generation_.load();
+    if (generation == seen) {
+      futex_wait(generation_, seen, 0);
+      continue;
     }
-    run_range(worker);
-    bool last = false;
-    {
-      const std::lock_guard lock(mutex_);
-      last = --pending_ == 0;
-    }
-    if (last) work_done_.notify_one();
+    if (stopping_.load()) return;
+    seen = generation;
+    // Registered before looking at the job, so that the caller, which closes the job and then
+    // waits for active_ to fall to 0, either sees this thread or this thread sees the job closed.
+    active_.fetch_add(1);
+    if (job_open_.load()) compute_blocks(worker);
+    if (active_.fetch_sub(1) == 1 && !job_open_.load()) futex_wake(active_);
   }
 }
 
-void ThreadPool::for_each_range(int count, FunctionRef<void(int, int, int)> body) {
-  if (count <= 0) return;
-  const int ranges = count < thread_count_ ? count : thread_count_;
-  if (ranges == 1) {  // nothing to share: no hand-over at all
-    body(0, count, 0);
+void ThreadPool::for_each_block_in_order(int blocks, FunctionRef<void(int, int, bool)> compute,
+                                         FunctionRef<void(int, bool)> consume) {
+  run_job(blocks, compute, consume, true);
+}
+
+void ThreadPool::run_job(int blocks, FunctionRef<void(int, int, bool)> compute,
+                         FunctionRef<void(int, bool)> consume, bool allow_spare) {
+  if (blocks <= 0) return;
+  if (thread_count_ == 1 || blocks == 1) {  // nothing to share: no hand-over at all
+    for (int block = 0; block < blocks; ++block) {
+      compute(block, 0, false);
+      consume(block, false);
+    }
     return;
   }
-  {
-    const std::lock_guard lock(mutex_);
-    count_ = count;
-    ranges_ = ranges;
-    body_ = body;
-    for (std::exception_ptr& failure : failures_) failure = nullptr;
-    pending_ = thread_count_ - 1;
-    ++generation_;
+
+  if (blocks > block_capacity_) {
+    block_done_ = std::make_unique<std::atomic<int>[]>(blocks);
+    block_capacity_ = blocks;
   }
-  work_ready_.notify_all();
-  run_range(0);
-  {
-    std::unique_lock lock(mutex_);
-    work_done_.wait(lock, [&] { return pending_ == 0; });
-    body_ = {};
+  for (int block = 0; block < blocks; ++block)
+    block_done_[block].store(0, std::memory_order_relaxed);
+  block_failure_.assign(blocks, nullptr);
+  blocks_ = blocks;
+  compute_ = compute;
+  next_block_.store(0, std::memory_order_relaxed);
+  first_failed_block_.store(INT_MAX, std::memory_order_relaxed);
+  job_open_.store(true);  // publishes the job's fields
+  generation_.fetch_add(1);
+  // Wake as many threads as there are blocks besides the caller's first.
+  futex_wake(generation_, std::min(blocks - 1, thread_count_ - 1));
+
+  // Consume in order; while the next block is not ready, compute one that nobody has taken, and
+  // when all are taken, compute the awaited block again (or, without spares, sleep until done).
+  std::exception_ptr failure;
+  for (int block = 0; block < blocks && !failure; ++block) {
+    bool spare = false;
+    bool waited = false;
+    while (!spare && block_done_[block].load(std::memory_order_acquire) != kBlockDone) {
+      const int mine = next_block_.fetch_add(1, std::memory_order_relaxed);
+      if (mine < blocks) {
+        compute_one(mine, 0);
+      } else if (allow_spare && waited) {
+        try {
+          compute(block, 0, true);
+          spare = true;
+        } catch (...) {
+          failure = std::current_exception();
+          first_failed_block_.store(-1, std::memory_order_relaxed);
+        }
+        if (failure) break;
+      } else {
+        int expected = kBlockPending;
+        block_done_[block].compare_exchange_strong(expected, kBlockAwaited);
+        if (expected != kBlockDone) {
+          futex_wait(block_done_[block], kBlockAwaited, allow_spare ? kSpareAfterNanoseconds : 0);
+        }
+        waited = true;
+      }
+    }
+    if (failure) break;
+    if (!spare && block_failure_[block]) {
+      failure = block_failure_[block];
+    } else if (block > first_failed_block_.load(std::memory_order_acquire)) {
+      break;  // skipped; the failure before it was already taken
+    } else {
+      try {
+        consume(block, spare);
+      } catch (...) {
+        failure = std::current_exception();
+        first_failed_block_.store(-1, std::memory_order_relaxed);  // skip what is left
+      }
+    }
   }
-  // Ranges are in index order, so the first failing range holds the lowest failing index.
-  for (const std::exception_ptr& failure : failures_) {
-    if (failure) std::rethrow_exception(failure);
+
+  // Close the job: threads that come from now on find nothing to do, and those inside finish
+  // their block before the job's state goes away.
+  job_open_.store(false);
+  next_block_.store(blocks, std::memory_order_relaxed);
+  for (int active = active_.load(); active != 0; active = active_.load()) {
+    futex_wait(active_, active, 0);
   }
+  compute_ = {};
+  if (failure) std::rethrow_exception(failure);
+}
+
+void ThreadPool::for_each_range(int count, FunctionRef<void(int, int, int)> body, int ranges) {
+  if (count <= 0) return;
+  if (ranges <= 0) ranges = thread_count_;
+  if (ranges > count) ranges = count;
+  auto compute = [&](int range, int worker) {
+    body(range_begin(count, ranges, range), range_begin(count, ranges, range + 1), worker);
+  };
+  auto compute_range = [&](int range, int worker, bool) { compute(range, worker); };
+  run_job(
+      ranges, compute_range, [](int, bool) {}, false);
 }
 
 void ThreadPool::for_each_index(int count, FunctionRef<void(int, int)> body) {
-  // The lowest index that failed so far: later indices of other ranges are skipped, earlier ones
-  // still run, so that the failure rethrown is the one a loop from 0 upwards meets first.
+  // Blocks small enough to share uneven work out evenly, large enough that taking one is cheap.
+  const int per_block = std::max(1, std::min(64, count / (8 * thread_count_)));
+  const int blocks = (count + per_block - 1) / per_block;
   std::atomic<int> first_failure{INT_MAX};
-  auto range_body = [&](int begin, int end, int worker) {
-    for (int i = begin; i < end; ++i) {
-      if (i > first_failure.load(std::memory_order_relaxed)) return;
+  auto compute = [&](int block, int worker, bool) {
+    const int end = std::min(count, (block + 1) * per_block);
+    for (int i = block * per_block; i < end; ++i) {
       try {
         body(i, worker);
       } catch (...) {
@@ -117,7 +235,8 @@ void ThreadPool::for_each_index(int count, FunctionRef<void(int, int)> body) {
   };
   failed_index_ = -1;
   try {
-    for_each_range(count, range_body);
+    run_job(
+        blocks, compute, [](int, bool) {}, false);
   } catch (...) {
     failed_index_ = first_failure.load();
     throw;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <exception>
-#include <mutex>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -11,16 +11,17 @@
 // The number of cores this process may run on (its CPU affinity mask), at least 1.
 int usable_core_count();
 
-// A fixed team of threads that runs one body over the indices 0..count-1, split into contiguous
-// ranges in index order, one range per thread. The calling thread runs the first range itself and
-// the other threads the rest; the call returns when every range is done. Threads sleep on a
-// condition variable between jobs and the caller sleeps until the last range reports back: no
-// thread ever spins, so a busy machine only delays the work.
+// A fixed team of threads for per-gene work. A job is a number of blocks; threads take blocks in
+// increasing order, one at a time, and the calling thread takes part, so a thread that wakes late
+// only finds fewer blocks left. Threads sleep in the kernel (futex) between jobs, and the caller
+// sleeps when it must wait for a block another thread is computing: no thread ever spins, and no
+// lock is held while work is handed over, so a busy machine that pauses a thread only delays the
+// work, never stops the others.
 //
-// Failures: an exception thrown by a body ends that range (for_each_index: at that index; the
-// other ranges stop at their next index beyond the first failure). When all ranges have ended,
-// the exception of the lowest failing index is rethrown on the calling thread, so the caller
-// sees the failure that a loop from 0 upwards would have met first.
+// Failures: an exception thrown by a block's body ends that block; blocks after the first failing
+// one are skipped, blocks before it still run. When the job is over the exception of the first
+// failing block (for for_each_index: of the lowest failing index) is rethrown on the calling
+// thread, so the caller sees the failure that a loop from 0 upwards would meet first.
 //
 // One job at a time: a body must not start another job on the same pool.
 class ThreadPool {
@@ -33,39 +34,62 @@ class ThreadPool {
 
   int thread_count() const { return thread_count_; }
 
-  // The range [begin, end) of range `range` when `count` indices are split over `ranges`.
-  static int range_begin(int count, int ranges, int range);
+  // compute(block, worker, spare) for every block in [0, blocks), on any thread; `worker`
+  // (0..thread_count()-1) names the thread, and so the scratch state it may use; 0 is the
+  // caller. consume(block, spare) runs on the calling thread for block 0, 1, 2, ... in this
+  // order, each as soon as that block is computed, while later blocks are still being computed:
+  // the place for sums that must be formed in a fixed order.
+  //
+  // When the next block to consume is still being computed by another thread (which the machine
+  // may have paused), the caller does not wait: it computes that block a second time with
+  // spare = true, into a place of its own, and consumes it with spare = true. So compute must
+  // write the same result whoever runs it, write a spare block only to a place that no other
+  // thread uses, and have no other effect; the caller is then never slower than alone.
+  void for_each_block_in_order(int blocks,
+                               FunctionRef<void(int block, int worker, bool spare)> compute,
+                               FunctionRef<void(int block, bool spare)> consume);
 
-  // body(begin, end, worker) once per non-empty range, worker 0..thread_count()-1 naming the
-  // thread (and so the scratch state it may use). Worker 0 is the calling thread and gets the
-  // first range.
-  void for_each_range(int count, FunctionRef<void(int begin, int end, int worker)> body);
+  // body(begin, end, worker) for `ranges` contiguous ranges that cover [0, count) in order
+  // (ranges <= 0: one per thread).
+  void for_each_range(int count, FunctionRef<void(int begin, int end, int worker)> body,
+                      int ranges = 0);
 
-  // body(i, worker) for every index i in [0, count), each exactly once.
+  // body(i, worker) for every index i in [0, count), each exactly once, in small blocks of
+  // consecutive indices.
   void for_each_index(int count, FunctionRef<void(int i, int worker)> body);
 
   // After for_each_index has thrown: the index whose failure it rethrew. Every index below it
   // has run to its end; indices above it may or may not have run.
   int failed_index() const { return failed_index_; }
 
+  // The range [begin, end) of range `range` when `count` indices are split over `ranges`.
+  static int range_begin(int count, int ranges, int range);
+
  private:
+  // The job loop behind the public calls; with allow_spare false the caller waits for a block in
+  // progress instead of computing it again.
+  void run_job(int blocks, FunctionRef<void(int, int, bool)> compute,
+               FunctionRef<void(int, bool)> consume, bool allow_spare);
   void worker_loop(int worker);
-  void run_range(int worker);
+  // Takes blocks of the current job until none is left; false when a block failed.
+  void compute_blocks(int worker);
+  bool compute_one(int block, int worker);
 
   int thread_count_;
   std::vector<std::thread> threads_;
 
-  std::mutex mutex_;
-  std::condition_variable work_ready_;
-  std::condition_variable work_done_;
-  long generation_ = 0;  // counts jobs; a thread runs each generation once
-  int pending_ = 0;      // ranges of the current job not yet finished by the other threads
-  bool stopping_ = false;
+  std::atomic<int> generation_{0};  // counts jobs; the threads sleep on it
+  std::atomic<bool> job_open_{false};
+  std::atomic<int> active_{0};  // threads other than the caller inside the current job
+  std::atomic<bool> stopping_{false};
 
-  // The current job, valid while a for_each_range call runs.
-  int count_ = 0;
-  int ranges_ = 0;
-  FunctionRef<void(int, int, int)> body_;
-  std::vector<std::exception_ptr> failures_;  // per range
+  // The current job, valid while a for_each_block_in_order call runs.
+  int blocks_ = 0;
+  FunctionRef<void(int, int, bool)> compute_;
+  std::atomic<int> next_block_{0};
+  std::atomic<int> first_failed_block_{0};
+  int block_capacity_ = 0;
+  std::unique_ptr<std::atomic<int>[]> block_done_;  // 1 when the block is computed (or failed)
+  std::vector<std::exception_ptr> block_failure_;
   int failed_index_ = -1;
 };

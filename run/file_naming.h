@@ -5,6 +5,25 @@
 // The naming rules of the main window, as plain functions of texts so that the desktop and the
 // command-line front ends share them.
 
+// The suffixes of the files a run writes: the model and the output replace the data file's
+// extension; the diagnostic files are appended to the whole name of the file they describe.
+inline constexpr const char* kModelSuffix = ".mod";
+inline constexpr const char* kOutputSuffix = ".sig";
+inline constexpr const char* kEvolutionSuffix = ".evolution";
+inline constexpr const char* kOrloDebugSuffix = ".ORLOdebug";
+inline constexpr const char* kDukDebugSuffix = ".DUKdebug";
+
+// data_file + ".evolution", data_file + ".ORLOdebug", DUK's input_file + ".DUKdebug".
+inline std::string evolution_file_name(const std::string& data_file) {
+  return data_file + kEvolutionSuffix;
+}
+inline std::string orlo_debug_file_name(const std::string& data_file) {
+  return data_file + kOrloDebugSuffix;
+}
+inline std::string duk_debug_file_name(const std::string& input_file) {
+  return input_file + kDukDebugSuffix;
+}
+
 // The proposed model name for a base name: empty for an empty base, else base + ".mod", with
 // "file2" appended when that equals the data file name exactly (a data file x.mod gives
 // x.modfile2; the comparison is byte for byte and case-sensitive).

@@ -19,6 +19,8 @@
 #include "numeric/numeric_fatal.h"
 #include "numeric/thread_pool.h"
 #include "run/atomic_output_file.h"
+#include "run/diagnostic_file.h"
+#include "run/file_naming.h"
 #include "run/file_ptr.h"
 #include "run/file_snapshot.h"
 #include "run/status_reporter.h"
@@ -222,18 +224,21 @@ void run_duk(StatusReporter& reporter, const std::string& input_file, const std:
   if (!output.open(output_file)) reporter.report_failure(kDukBadOutputFileMessage);
   if (reporter.stop_requested()) return;
 
-  FilePtr debug;
+  AtomicOutputFile debug;
+  // The trace describes the run as far as it went, also a failed or stopped one.
+  const CommitAtScopeEnd commit_debug(reporter, debug, "DUK debug file",
+                                      duk_debug_file_name(input_file));
   if (duk_verbose) {
-    debug = open_file(input_file + ".DUKdebug", "w");
-    if (debug) {
-      std::fputs("Verbose output for DUK\r\n", debug.get());
-      std::fflush(debug.get());
+    if (debug.open(duk_debug_file_name(input_file))) {
+      std::fputs("Verbose output for DUK\r\n", debug.stream());
+      std::fflush(debug.stream());
     } else {
-      reporter.append_verbose("Warning: cannot create " + input_file + ".DUKdebug\r\n");
+      reporter.append_verbose("Warning: cannot create " + duk_debug_file_name(input_file) +
+                              "\r\n");
     }
   }
 
-  SignificanceRun run(reporter, debug.get(), thread_count);
+  SignificanceRun run(reporter, debug.stream(), thread_count);
   // The model is read before the data, so a per-gene section in it has no genes to apply to.
   run.workspace().data = &run.data();
   const std::string model_problem = read_model_file(model.get(), run.workspace());
@@ -259,7 +264,7 @@ void run_duk(StatusReporter& reporter, const std::string& input_file, const std:
   write_significance_output(input.get(), output.stream(), run.data(), run.workspace(),
                             run.lambda_values(), stdout, &shown);
   if (!output.commit()) {
-    reporter.report_failure("Error: could not write the output file " + output_file + "\r\n");
+    reporter.report_failure(output_failure_message("output file", output_file, output.error()));
     return;
   }
   if (results != nullptr) {

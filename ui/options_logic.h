@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "run/file_naming.h"
 #include "run/run_settings.h"
 
 class FilePicker;
@@ -12,10 +13,6 @@ class FilePicker;
 //
 // tolerance, initial_parameters_file and alternative_file go into RunSettings at once, as they
 // change, and keep their values whichever button closes the dialog.
-
-inline constexpr const char* kEvolutionSuffix = ".evolution";
-inline constexpr const char* kOrloDebugSuffix = ".ORLOdebug";
-inline constexpr const char* kDukDebugSuffix = ".DUKdebug";
 
 inline constexpr const char* kEvolutionHint =
     "ORLO input not selected- once selected, file will be appended with .evolution";

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+#include <thread>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,7 +13,7 @@
 
 namespace {
 
-TEST(ThreadPool, VisitsEveryIndexExactlyOnceInContiguousRangesInIndexOrder) {
+TEST(ThreadPool, VisitsEveryIndexExactlyOnceOnAThreadOfThePool) {
   struct Case {
     int threads;
     int count;
@@ -32,27 +34,58 @@ TEST(ThreadPool, VisitsEveryIndexExactlyOnceInContiguousRangesInIndexOrder) {
         ASSERT_EQ(visits[i].load(), 1) << "index " << i;
         ASSERT_GE(worker_of[i], 0);
         ASSERT_LT(worker_of[i], c.threads);
-        // Ranges follow the workers: a later index never belongs to an earlier worker.
-        if (i > 0) {
-          ASSERT_GE(worker_of[i], worker_of[i - 1]) << "index " << i;
-        }
-      }
-      if (c.count > 0) {
-        EXPECT_EQ(worker_of[0], 0) << "the caller runs the first range";
       }
     }
   }
 }
 
-TEST(ThreadPool, RangesCoverTheIndicesWithoutGapsAndRunOnTheirOwnWorkers) {
+TEST(ThreadPool, RangesCoverTheIndicesWithoutGaps) {
   ThreadPool pool(4);
   std::vector<int> begins(4, -1), ends(4, -1);
-  pool.for_each_range(10, [&](int begin, int end, int worker) {
-    begins[worker] = begin;
-    ends[worker] = end;
+  std::mutex mutex;
+  pool.for_each_range(10, [&](int begin, int end, int) {
+    const std::lock_guard lock(mutex);
+    const int range = begin == 0 ? 0 : begin == 2 ? 1 : begin == 5 ? 2 : 3;
+    begins[range] = begin;
+    ends[range] = end;
   });
   EXPECT_EQ(begins, (std::vector<int>{0, 2, 5, 7}));
   EXPECT_EQ(ends, (std::vector<int>{2, 5, 7, 10}));
+}
+
+TEST(ThreadPool, ConsumesBlocksOnTheCallerInOrderWhileOthersAreComputed) {
+  for (const int threads : {1, 2, 8}) {
+    SCOPED_TRACE("threads " + std::to_string(threads));
+    ThreadPool pool(threads);
+    const std::thread::id caller = std::this_thread::get_id();
+    constexpr int kBlocks = 200;
+    std::vector<double> values(kBlocks, 0.0);
+    std::vector<int> consumed;
+    bool consumed_elsewhere = false;
+    for (int repeat = 0; repeat < 20; ++repeat) {
+      consumed.clear();
+      double spare_value = 0.0;
+      pool.for_each_block_in_order(
+          kBlocks,
+          [&](int block, int worker, bool spare) {
+            // A spare block is the caller's own copy.
+            if (spare) {
+              EXPECT_EQ(worker, 0);
+              spare_value = block * 0.5;
+            } else {
+              values[block] = block * 0.5;
+            }
+          },
+          [&](int block, bool spare) {
+            consumed_elsewhere = consumed_elsewhere || std::this_thread::get_id() != caller;
+            EXPECT_EQ(spare ? spare_value : values[block], block * 0.5) << "block " << block;
+            consumed.push_back(block);
+          });
+      ASSERT_EQ(consumed.size(), static_cast<std::size_t>(kBlocks));
+      for (int block = 0; block < kBlocks; ++block) ASSERT_EQ(consumed[block], block);
+    }
+    EXPECT_FALSE(consumed_elsewhere);
+  }
 }
 
 TEST(ThreadPool, RethrowsTheFailureOfTheLowestIndexOnTheCallerAndStaysUsable) {
