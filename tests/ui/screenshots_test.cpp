@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -126,6 +127,7 @@ TEST(Screenshots, MainWindow) {
 
 TEST(Screenshots, OptionsDialog) {
   RunSettings settings;
+  settings.data_file = "/home/user/experiments/2024-03/array_run1.txt";
   settings.data_base_name = "/home/user/experiments/2024-03/array_run1";
   settings.write_evolution = true;
   settings.use_tolerance = true;
@@ -135,6 +137,9 @@ TEST(Screenshots, OptionsDialog) {
   {
     OptionsDialog dialog(settings, picker, nullptr);
     save(&dialog, "options_dialog");
+    // A tolerance that is no number: said beside the box, OK held back.
+    child<QLineEdit>(&dialog, "tolerance")->setText("1,5e-4");
+    save(&dialog, "options_dialog_bad_tolerance");
   }
   settings.run_orlo = false;
   OptionsDialog dialog(settings, picker, nullptr);
