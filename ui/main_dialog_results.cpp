@@ -1,10 +1,12 @@
 #include <QBoxLayout>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <filesystem>
 
 #include "ui/file_opener.h"
 #include "ui/file_picker.h"
 #include "ui/main_dialog.h"
+#include "ui/results_requests.h"
 #include "ui/results_sources.h"
 #include "ui/results_window.h"
 
@@ -59,7 +61,12 @@ void MainDialog::set_file_opener(std::unique_ptr<FileOpener> opener) {
 }
 
 void MainDialog::open_results() {
-  const std::string path = picker_->open_file();
+  // Where the results of the names in the window would be.
+  const std::string folder =
+      settings_.output_file.empty()
+          ? std::string()
+          : std::filesystem::path(settings_.output_file).parent_path().string();
+  const std::string path = picker_->choose_open(results_file_request(folder));
   if (path.empty()) return;
   ResultsWindow& window = results_window();
   window.show_sources(sources_of_file(path));

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
@@ -26,6 +27,7 @@
 #include "ui/gene_filter_model.h"
 #include "ui/gene_table_model.h"
 #include "ui/plot_view.h"
+#include "ui/results_requests.h"
 
 namespace {
 
@@ -71,6 +73,11 @@ void ResultsWindow::fit_to_screen() {
 ResultsWindow::~ResultsWindow() = default;
 
 void ResultsWindow::connect_controls() {
+  auto* find = new QShortcut(QKeySequence::Find, this);
+  connect(find, &QShortcut::activated, this, [this] {
+    search_->setFocus();
+    search_->selectAll();
+  });
   connect(search_, &QLineEdit::textChanged, this, &ResultsWindow::set_search_text);
   connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           &ResultsWindow::table_selection_changed);
@@ -224,7 +231,7 @@ std::string ResultsWindow::default_name(const std::string& suffix) const {
 }
 
 void ResultsWindow::export_table() {
-  const std::string path = picker_.save_file(default_name("-genes.tsv"));
+  const std::string path = picker_.choose_save(table_export_request(default_name("-genes.tsv")));
   if (path.empty()) return;
   std::vector<ResultsRow> rows;
   for (const int gene : shown_genes()) rows.push_back(table_row_of(results_->genes[gene]));
@@ -252,7 +259,8 @@ void ResultsWindow::save_current_plot() {
     set_status(view->message());
     return;
   }
-  const std::string path = picker_.save_file(default_name(kPlotFileSuffixes[index]));
+  const std::string path =
+      picker_.choose_save(plot_save_request(default_name(kPlotFileSuffixes[index])));
   if (path.empty()) return;
   PlotPage page;
   page.png_dpi = png_dpi_->value();

@@ -19,7 +19,7 @@
 #include "ui/gene_table_model.h"
 #include "ui/plot_view.h"
 #include "ui/results_window.h"
-#include "ui/text_boxes.h"
+#include "ui/results_text.h"
 
 namespace {
 
@@ -171,10 +171,10 @@ void ResultsWindow::show_files() {
     const std::string& path = sources_.files[k];
     const int row = static_cast<int>(k);
     // The name alone: the folder is the results' own, and the tooltip holds the whole path.
-    auto* name = new QLabel(QFileInfo(path_to_qt(path)).fileName(), files_box_);
+    auto* name = new QLabel(QFileInfo(qt_path(path)).fileName(), files_box_);
     name->setObjectName(QString("file_%1").arg(row));
     name->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    name->setToolTip(path_to_qt(path));
+    name->setToolTip(qt_path(path));
     auto* open = make_button("Open", "", files_box_);
     open->setObjectName(QString("open_%1").arg(row));
     auto* show = make_button("Show in folder", "", files_box_);

@@ -21,6 +21,7 @@
 #include "ui/gene_table_model.h"
 #include "ui/main_dialog.h"
 #include "ui/plot_view.h"
+#include "ui/results_requests.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -213,6 +214,10 @@ TEST_F(ResultsWindowTest, ExportsTheGenesShownAsAResultsTable) {
   EXPECT_EQ(
       picker.save_initial_names,
       std::vector<std::string>{base_name_of(fixture_path("results/small.tsv")) + "-genes.tsv"});
+  ASSERT_EQ(picker.requests.size(), 1u);
+  EXPECT_EQ(picker.requests[0].title, "Export the genes shown as a table");
+  EXPECT_EQ(picker.requests[0].filter, kTableFilesFilter);
+  EXPECT_TRUE(picker.requests[0].confirm_overwrite);
   std::FILE* stream = std::fopen(dir.file("shown.tsv").c_str(), "rb");
   ASSERT_NE(stream, nullptr);
   GeneResults exported;
@@ -240,6 +245,7 @@ TEST_F(ResultsWindowTest, SavesTheShownPlotAsPngAtTheChosenResolutionSvgAndPdf) 
   for (int k = 0; k < 3; ++k) child<QPushButton>(&window, "save_plot")->click();
   EXPECT_EQ(picker.save_initial_names[0],
             base_name_of(fixture_path("results/sim1000.tsv")) + "-qq.png");
+  EXPECT_EQ(picker.requests[0].filter, kPlotFilesFilter);
   QImage image;
   ASSERT_TRUE(image.load(QString::fromStdString(dir.file("qq.png"))));
   EXPECT_EQ(image.size(), QSize(504, 360));
@@ -309,6 +315,9 @@ TEST(MainDialogResults, ResultsButtonOpensThePickedFileInTheResultsWindow) {
   EXPECT_EQ(button->text(), "Results...");
   button->click();  // cancelled: nothing opens
   EXPECT_FALSE(dialog.results_window().isVisible());
+  ASSERT_EQ(picker.requests.size(), 1u);
+  EXPECT_EQ(picker.requests[0].title, "Choose a results table or DUK output file");
+  EXPECT_EQ(picker.requests[0].filter, kResultsFilesFilter);
   picker.open_answers = {fixture_path("results/sim1000.sig")};
   button->click();
   EXPECT_TRUE(dialog.results_window().isVisible());
