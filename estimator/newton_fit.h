@@ -85,6 +85,8 @@ class NewtonFit {
 };
 
 inline constexpr int kGenesPerBlock = 256;
-inline constexpr double kRhoBound = 1.0 - 1e-9;
+// The largest |rho_eps| that the model file's five decimals still write below 1 (a model of
+// |rho_eps| = 1 would be refused when read back).
+inline constexpr double kRhoBound = 0.99999;
 inline constexpr double kNewtonRelativeTolerance = 1e-12;
 inline constexpr int kMaxNewtonIterations = 100;
