@@ -179,9 +179,10 @@ int run_cli(int argc, char** argv) {
                   "T");
   add_text_option(*run_app, "--initial", initial, "Start ORLO from this model file's parameters",
                   "FILE");
-  add_text_option(*run_app, "--method", method,
-                  "ORLO's fitting method: alternating (default) or newton (which ignores --tolerance)",
-                  "METHOD");
+  add_text_option(
+      *run_app, "--method", method,
+      "ORLO's fitting method: alternating (default) or newton (which ignores --tolerance)",
+      "METHOD");
   run_app->add_flag("--orlo-verbose", run.orlo_verbose, "Write ORLO's trace to DATA.ORLOdebug");
   run_app->add_flag("--duk-verbose", run.duk_verbose, "Write DUK's trace to INPUT.DUKdebug");
   add_text_option(*run_app, "--alternative", alternative, "DUK scores FILE instead of DATA",
@@ -197,7 +198,9 @@ int run_cli(int argc, char** argv) {
   add_text_option(*run_app, "--p-values", p_values,
                   "How the table's p-values are made: " + p_value_method_names() + " (auto)",
                   "METHOD");
-  run_app->add_flag("-q,--quiet", run.quiet, "No status lines or progress bar; the log (failures, summary) still goes to stderr");
+  run_app->add_flag(
+      "-q,--quiet", run.quiet,
+      "No status lines or progress bar; the log (failures, summary) still goes to stderr");
 
   // orlo-duk simulate
   SimulateCommand simulate;

@@ -183,8 +183,8 @@ std::string dye_count_message(int pair_count, std::size_t dye_count) {
          std::to_string(pair_count) + " data pairs\r\n";
 }
 
-// The second pass: the header and the comment and blank lines directly after it. The line directly after
-// the header may be the dye line; a malformed one is reported, since the methods that read it
+// The second pass: the header and the comment and blank lines directly after it. The line directly
+// after the header may be the dye line; a malformed one is reported, since the methods that read it
 // would otherwise pair dyes with the wrong columns.
 bool count_leading_lines(StatusReporter& reporter, std::FILE* stream, int pair_count,
                          ExpressionData& result) {
@@ -364,8 +364,8 @@ bool GeneReader::read(std::FILE* stream, ExpressionData& result) {
   }
   line_number_ = result.leading_line_count;
   int data_line = 0;
-  // Bounded by the count of the third pass, so gene_of_data_line holds every index even if the stream
-  // grew between the passes.
+  // Bounded by the count of the third pass, so gene_of_data_line holds every index even if the
+  // stream grew between the passes.
   while (data_line < result.data_line_count &&
          read_bounded_line(stream, line) != LineRead::end_of_file) {
     ++line_number_;

@@ -52,9 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fclose(input);
   const std::string text = contents_of(output);
   std::size_t results = 0;
-  for (std::size_t at = text.find("  -\n"); at != std::string::npos; at = text.find("  -\n", at + 1))
+  for (std::size_t at = text.find("  -\n"); at != std::string::npos;
+       at = text.find("  -\n", at + 1))
     ++results;
-  for (std::size_t at = text.find("  T\n"); at != std::string::npos; at = text.find("  T\n", at + 1))
+  for (std::size_t at = text.find("  T\n"); at != std::string::npos;
+       at = text.find("  T\n", at + 1))
     ++results;
   FUZZ_CHECK(results >= static_cast<std::size_t>(set.gene_count));
   return 0;

@@ -20,8 +20,8 @@ namespace {
 // A folder of this process for the run's files, emptied before each input.
 const std::filesystem::path& work_folder() {
   static const std::filesystem::path folder = [] {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("orlo-duk-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("orlo-duk-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(path);
     return path;
   }();

@@ -63,10 +63,9 @@ std::string progress_bar_text(int position) {
 
 ConsoleReporter::ConsoleReporter(ConsoleReporterOptions options) : options_(options) {
   using Bar = ConsoleReporterOptions::ProgressBar;
-  bar_enabled_ =
-      !options_.quiet &&
-      (options_.progress_bar == Bar::always ||
-       (options_.progress_bar == Bar::when_terminal && is_terminal(options_.stream)));
+  bar_enabled_ = !options_.quiet &&
+                 (options_.progress_bar == Bar::always ||
+                  (options_.progress_bar == Bar::when_terminal && is_terminal(options_.stream)));
 }
 
 ConsoleReporter::~ConsoleReporter() {

@@ -138,4 +138,3 @@ RunFiles run_files(const std::string& directory) {
   const std::string base = directory + "/genes";
   return {base + ".txt", base + ".mod", base + ".sig", base + ".txt.evolution"};
 }
-
