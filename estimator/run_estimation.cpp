@@ -17,8 +17,8 @@
 #include "estimator/tolerance_schedule.h"
 #include "model/error_model_nll.h"
 #include "model/gene_mean_nll.h"
-#include "model/gene_workers.h"
 #include "model/gene_summary.h"
+#include "model/gene_workers.h"
 #include "model/replicate_means.h"
 #include "numeric/frprmn.h"
 #include "numeric/numeric_fatal.h"
@@ -54,6 +54,9 @@ class EstimationRun {
  public:
   EstimationRun(StatusReporter& reporter, const EstimationRequest& request, EstimatorMemory& memory)
       : reporter_(reporter), request_(request), memory_(memory), pool_(request.thread_count) {}
+  // ws_ points at data_ and pool_, so a copy would fit through the original's members.
+  EstimationRun(const EstimationRun&) = delete;
+  EstimationRun& operator=(const EstimationRun&) = delete;
 
   void execute();
 
@@ -412,7 +415,8 @@ void EstimationRun::close() {
   const std::string data_path = request_.data_path.value_or("");
   commit_diagnostic_file(reporter_, evolution_file_, "evolution file",
                          evolution_file_name(data_path));
-  commit_diagnostic_file(reporter_, debug_file_, "ORLO debug file", orlo_debug_file_name(data_path));
+  commit_diagnostic_file(reporter_, debug_file_, "ORLO debug file",
+                         orlo_debug_file_name(data_path));
   reporter_.append_verbose(format("Total elapsed time was : %.1f", timer_.lap()) + "\r\n");
   reporter_.show_verbose();
 }

@@ -141,6 +141,9 @@ class SignificanceRun {
  public:
   SignificanceRun(StatusReporter& reporter, std::FILE* debug, int thread_count)
       : reporter_(reporter), debug_(debug), pool_(thread_count) {}
+  // ws_ points at data_, so a copy would read the original's data.
+  SignificanceRun(const SignificanceRun&) = delete;
+  SignificanceRun& operator=(const SignificanceRun&) = delete;
 
   void fit_all_genes();
   ExpressionData& data() { return data_; }
@@ -234,8 +237,7 @@ void run_duk(StatusReporter& reporter, const std::string& input_file, const std:
       std::fputs("Verbose output for DUK\r\n", debug.stream());
       std::fflush(debug.stream());
     } else {
-      reporter.append_verbose("Warning: cannot create " + duk_debug_file_name(input_file) +
-                              "\r\n");
+      reporter.append_verbose("Warning: cannot create " + duk_debug_file_name(input_file) + "\r\n");
     }
   }
 
