@@ -86,10 +86,12 @@ TEST(NumericLocaleChild, NumbersKeepTheirDecimalPoint) {
   FakeFilePicker picker;
   OptionsDialog dialog(settings, picker, nullptr);
   auto* tolerance = child<QLineEdit>(&dialog, "tolerance");
-  EXPECT_EQ(tolerance->text(), "0.0001");
-  EXPECT_EQ(settings.tolerance, 0.0001);
+  EXPECT_EQ(tolerance->text(), "0.00012");
+  EXPECT_EQ(settings.tolerance, 0.00012);
   tolerance->setText("0.75");
   EXPECT_EQ(settings.tolerance, 0.75);
+  tolerance->setText("2.5e-4");
+  EXPECT_EQ(settings.tolerance, 0.00025);
 }
 
 // Run in the child, under the comma locale: one full run driven through the window.
