@@ -103,6 +103,16 @@ TEST(SavePlot, WritesPngAtTheChosenResolutionAndPdf) {
   const std::string pdf = read_file(dir.file("ma.pdf"));
   EXPECT_TRUE(pdf.starts_with("%PDF-"));
   EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
+  // The same plot gives the same bytes: the writer's time stamp is fixed.
+  qunsetenv("SOURCE_DATE_EPOCH");
+  ASSERT_EQ(save_plot(figure, dir.file("ma.pdf"), page), "");
+  EXPECT_NE(read_file(dir.file("ma.pdf")).find("/CreationDate (D:19700101000000"),
+            std::string::npos);
+  qputenv("SOURCE_DATE_EPOCH", "1700000000");
+  ASSERT_EQ(save_plot(figure, dir.file("ma.pdf"), page), "");
+  qunsetenv("SOURCE_DATE_EPOCH");
+  EXPECT_NE(read_file(dir.file("ma.pdf")).find("/CreationDate (D:20231114221320"),
+            std::string::npos);
 }
 
 TEST(SavePlot, RefusesAnUnknownFormatAndReportsAFileThatCannotBeWritten) {
