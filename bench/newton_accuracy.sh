@@ -4,7 +4,8 @@
 # example sets and three simulations (2 pairs, 8 pairs, additive error near zero).
 #   bench/newton_accuracy.sh [BUILD_DIR] [WORK_DIR]
 # Prints a Markdown table; "Newton - best" must be at most 0.001. Slow (the alternating method
-# and the reference take minutes); not part of the tests.
+# and the reference take minutes); not part of the tests. The references are kept in WORK_DIR
+# (NAME.lbfgsb) and reused by a later run with the same WORK_DIR.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build/release}
@@ -27,7 +28,9 @@ for name in simA simB swirl_bgsub swirl_fg sim_2pairs sim_8pairs sim_del_near_0;
   data=$work/$name.txt
   alt_log=$("$cli" run "$data" --no-duk -q -m "$work/$name.alt.mod" 2>&1)
   newton_log=$("$cli" run "$data" --no-duk -q --method newton -m "$work/$name.newton.mod" 2>&1)
-  reference=$(Rscript "$here/bench/lbfgsb_reference.R" "$data")
+  # The reference takes the longest and does not depend on the build: kept in WORK_DIR.
+  [ -s "$work/$name.lbfgsb" ] || Rscript "$here/bench/lbfgsb_reference.R" "$data" >"$work/$name.lbfgsb"
+  reference=$(cat "$work/$name.lbfgsb")
   alt=$(final_objective <<<"$alt_log"); newton=$(final_objective <<<"$newton_log")
   lbfgsb=$(awk '{print $2}' <<<"$reference")
   awk -v name="$name" -v alt="$alt" -v ai="$(iterations <<<"$alt_log")" -v nt="$newton" \

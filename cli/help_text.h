@@ -76,18 +76,26 @@ DATA FILE
   A text table: a header line, then one line per gene with two names (an ID and a name) and the
   intensities in the columns that the header calls X0 Y0 X1 Y1 ... (up to X99 Y99). Optional
   columns F0 F1 ... exclude a pair when its flag contains "X"; an optional column N gives the
-  number of pairs to use. "-" marks a missing value; lines starting with "#" and blank lines
-  are skipped. A line "#dye-of-X:" right after the header, with one token Cy3 or Cy5 per pair,
-  gives the dye of X in each pair (Y has the other); the exchange p-values need it. Give raw intensities: nothing is logged, subtracted or normalised.
+  number of pairs to use. "-" marks a missing value, and so do NA, NaN, #N/A and an empty
+  field; lines starting with "#" and blank lines are skipped. A header that holds a tab makes
+  the file tab-separated (as spreadsheets save it): fields are split at tabs only, so names may
+  hold blanks. Every intensity used must be one finite number with a decimal point ("12.5");
+  anything else stops the run with the file, line and column. A line "#dye-of-X:" right after
+  the header, with one token Cy3 or Cy5 per pair, gives the dye of X in each pair (Y has the
+  other); the exchange p-values need it. Give raw intensities: nothing is logged, subtracted or
+  normalised.
 
 CONSOLE
   Progress and status go to standard error (with a bar on a terminal), a few engine
-  diagnostics to standard output. Ctrl-C (or SIGTERM) stops ORLO at its next iteration and
-  keeps the previous model and output files; a second Ctrl-C quits at once.
+  diagnostics to standard output. Ctrl-C (or SIGTERM, SIGHUP) stops ORLO at its next
+  iteration and DUK at its next gene and keeps the previous model and output files; a second
+  Ctrl-C quits at once. Before any engine starts, the model file that is read and every file
+  that will be written are checked: a bad model or an unwritable output fails at once.
 
 EXIT STATUS
   0  the run finished without failure
-  1  a failure was reported (unreadable file, bad header, ...) or a numerical dead end ended it
+  1  a failure was reported (unreadable or malformed file, unwritable output, Ctrl-C, ...) or a
+     numerical dead end ended it
   2  usage error: unknown flag, missing argument, bad value; nothing was run
 )";
 
@@ -164,8 +172,8 @@ inline constexpr const char* kDemoFooter = R"(
 Simulates 1000 genes with 4 replicates (the defaults of simulate otherwise), runs ORLO and DUK,
 and shows the ten genes with the largest lambda beside the truth of the simulation.
 DIR defaults to ./orlo-duk-demo (./orlo-duk-demo-2 and so on when that exists). It receives
-demo.txt (the data), demo.txt.truth.tsv (the truth), demo.mod (ORLO's model) and demo.sig
-(DUK's output).
+demo.txt (the data), demo.txt.truth.tsv (the truth), demo.mod (ORLO's model), demo.sig
+(DUK's output) and demo.tsv (the results table with p-values).
 )";
 
 inline constexpr const char* kImportDescription =
@@ -253,6 +261,8 @@ KINDS
 THE CUT
   The genes at adj.P.Val <= 0.05 when RESULTS has adjusted p-values, else the 100 genes with
   the largest lambda; --top N takes the N genes with the largest lambda in either case.
+  A gene whose logFC or AveExpr lies far beyond all others (a mean near zero) is drawn just
+  inside the edge of the MA or volcano plot, ringed; the legend counts them.
 
   orlo-duk plot /d/run1.tsv --kind ma -o run1-ma.pdf
   orlo-duk plot /d/run1.sig --kind fit --model /d/run1.mod -o run1-fit.png --dpi 600

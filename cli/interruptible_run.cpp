@@ -8,6 +8,7 @@
 #include <ctime>
 #include <thread>
 
+#include "run/atomic_output_file.h"
 #include "run/status_reporter.h"
 
 namespace {
@@ -17,12 +18,13 @@ sigset_t stop_signals() {
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGHUP);  // the terminal closed: stop as for Ctrl-C
   return signals;
 }
 
 // Delivers `signal` with its default action: the process ends as the user asked.
 [[noreturn]] void end_by(int signal) {
-  struct sigaction default_action{};
+  struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
   sigaction(signal, &default_action, nullptr);
   const sigset_t signals = stop_signals();
@@ -51,7 +53,11 @@ void run_interruptible(StatusReporter& reporter, const std::function<void()>& ru
   while (!finished.load()) {
     const int signal = sigtimedwait(&signals, nullptr, &poll_interval);
     if (signal < 0) continue;  // timed out or interrupted: look at the worker again
-    if (stop_asked) end_by(signal);
+    if (stop_asked) {
+      // No hidden temporary file may outlive the process beside an output.
+      remove_unfinished_outputs();
+      end_by(signal);
+    }
     stop_asked = true;
     reporter.request_stop();
   }

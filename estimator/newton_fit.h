@@ -68,6 +68,9 @@ class NewtonFit {
  private:
   double profile(const double* u, bool also_from_averages);
   bool restarted_means_lower();
+  // Takes the means of the last profile (in the trial arrays) and its value as the current
+  // point: one more iteration, with the derivatives there.
+  void accept_trial_means(double value);
   void compute_derivatives();
 
   const std::vector<GeneSummary>& genes_;
@@ -85,6 +88,8 @@ class NewtonFit {
 };
 
 inline constexpr int kGenesPerBlock = 256;
-inline constexpr double kRhoBound = 1.0 - 1e-9;
+// The largest |rho_eps| that the model file's five decimals still write below 1 (a model of
+// |rho_eps| = 1 would be refused when read back).
+inline constexpr double kRhoBound = 0.99999;
 inline constexpr double kNewtonRelativeTolerance = 1e-12;
 inline constexpr int kMaxNewtonIterations = 100;

@@ -17,13 +17,15 @@
 #include "estimator/tolerance_schedule.h"
 #include "model/error_model_nll.h"
 #include "model/gene_mean_nll.h"
-#include "model/gene_workers.h"
 #include "model/gene_summary.h"
+#include "model/gene_workers.h"
 #include "model/replicate_means.h"
 #include "numeric/frprmn.h"
 #include "numeric/numeric_fatal.h"
 #include "numeric/thread_pool.h"
 #include "run/atomic_output_file.h"
+#include "run/diagnostic_file.h"
+#include "run/file_naming.h"
 #include "run/file_ptr.h"
 #include "run/file_snapshot.h"
 #include "run/status_reporter.h"
@@ -31,10 +33,8 @@
 
 namespace {
 
-constexpr int kMaxMasterIterations = 250;
 constexpr int kMinLastIteration = 5;  // convergence counts only once J > 5: at least 7 iterations
 constexpr int kEpsilonDeltaCycles = 10;
-constexpr double kFinalTolerance = 1e-10;
 constexpr ErrorModel kBuiltInModel = {0.0, 0.3, 0.3, 0.9, 60.0, 60.0};
 
 std::string format(const char* pattern, double value) {
@@ -54,6 +54,9 @@ class EstimationRun {
  public:
   EstimationRun(StatusReporter& reporter, const EstimationRequest& request, EstimatorMemory& memory)
       : reporter_(reporter), request_(request), memory_(memory), pool_(request.thread_count) {}
+  // ws_ points at data_ and pool_, so a copy would fit through the original's members.
+  EstimationRun(const EstimationRun&) = delete;
+  EstimationRun& operator=(const EstimationRun&) = delete;
 
   void execute();
 
@@ -81,8 +84,8 @@ class EstimationRun {
   FilePtr data_file_;
   FilePtr initial_file_;
   AtomicOutputFile model_file_;
-  FilePtr evolution_stream_;
-  FilePtr debug_stream_;
+  AtomicOutputFile evolution_file_;
+  AtomicOutputFile debug_file_;
   EvolutionFile evolution_;
   OrloDebugFile debug_;
 
@@ -136,21 +139,20 @@ bool EstimationRun::open_files() {
     return false;
   }
   if (r.write_evolution) {
-    evolution_stream_ = open_file(*r.data_path + ".evolution", "w");
-    if (!evolution_stream_) {
-      reporter_.append_verbose("Warning: cannot create " + *r.data_path + ".evolution\r\n");
+    if (!evolution_file_.open(evolution_file_name(*r.data_path))) {
+      reporter_.append_verbose("Warning: cannot create " + evolution_file_name(*r.data_path) +
+                               "\r\n");
     }
-    evolution_ = EvolutionFile(evolution_stream_.get());
+    evolution_ = EvolutionFile(evolution_file_.stream());
     evolution_.write_header();
     if (reporter_.stop_requested()) return false;
   }
   if (r.orlo_verbose) {
-    debug_stream_ = open_file(*r.data_path + ".ORLOdebug", "w");
-    if (!debug_stream_) {
+    if (!debug_file_.open(orlo_debug_file_name(*r.data_path))) {
       reporter_.report_failure(kDebugFileOpenMessage);
       return false;
     }
-    debug_ = OrloDebugFile(debug_stream_.get());
+    debug_ = OrloDebugFile(debug_file_.stream());
     debug_.write_title();
   }
   return true;
@@ -159,8 +161,8 @@ bool EstimationRun::open_files() {
 EstimationRun::Outcome EstimationRun::set_up_and_fit() {
   reporter_.set_status("Beginning ORLO...\r\n");
   if (request_.use_tolerance) memory_.convergence_threshold = request_.tolerance;
-  reporter_.set_status("rho_delta forced to zero, ");
-  reporter_.set_status("non-negative mus only.\n ");
+  reporter_.set_status(kRhoDeltaForcedStatus);
+  reporter_.set_status(kNonNegativeMusStatus);
   timer_.start();
 
   if (!open_files()) return Outcome::close;
@@ -400,8 +402,8 @@ void EstimationRun::finish(bool at_cap, const std::string& completed) {
 
   write_model_file(model_file_.stream(), beta_);
   if (!model_file_.commit()) {
-    reporter_.report_failure("Error: could not write the model file " + *request_.model_path +
-                             "\r\n");
+    reporter_.report_failure(
+        output_failure_message("model file", *request_.model_path, model_file_.error()));
   }
 }
 
@@ -409,8 +411,12 @@ void EstimationRun::close() {
   data_file_.reset();
   model_file_.abandon();
   initial_file_.reset();
-  evolution_stream_.reset();
-  debug_stream_.reset();
+  // The diagnostic files describe the run as far as it went, also a failed or stopped one.
+  const std::string data_path = request_.data_path.value_or("");
+  commit_diagnostic_file(reporter_, evolution_file_, "evolution file",
+                         evolution_file_name(data_path));
+  commit_diagnostic_file(reporter_, debug_file_, "ORLO debug file",
+                         orlo_debug_file_name(data_path));
   reporter_.append_verbose(format("Total elapsed time was : %.1f", timer_.lap()) + "\r\n");
   reporter_.show_verbose();
 }

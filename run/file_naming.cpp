@@ -13,16 +13,16 @@ std::string propose_with_suffix(const std::string& base, const std::string& data
 }  // namespace
 
 std::string propose_model_file(const std::string& base, const std::string& data_file) {
-  return propose_with_suffix(base, data_file, ".mod");
+  return propose_with_suffix(base, data_file, kModelSuffix);
 }
 
 std::string propose_output_file(const std::string& base, const std::string& data_file) {
-  return propose_with_suffix(base, data_file, ".sig");
+  return propose_with_suffix(base, data_file, kOutputSuffix);
 }
 
 std::string propose_table_file(const std::string& output_file, const std::string& data_file) {
   if (output_file.empty()) return {};
-  std::string name = base_name_of(output_file) + ".tsv";
+  std::string name = base_name_of(output_file) + kTableSuffix;
   if (name == data_file || name == output_file) name += "file2";
   return name;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/read_expression_data.h"
+#include "estimator/engine_defaults.h"
 #include "estimator/model_file.h"
 #include "model/gene_mean_nll.h"
 #include "model/gene_workers.h"
@@ -19,6 +20,8 @@
 #include "numeric/numeric_fatal.h"
 #include "numeric/thread_pool.h"
 #include "run/atomic_output_file.h"
+#include "run/diagnostic_file.h"
+#include "run/file_naming.h"
 #include "run/file_ptr.h"
 #include "run/file_snapshot.h"
 #include "run/status_reporter.h"
@@ -28,8 +31,8 @@
 
 namespace {
 
-constexpr float kLinminTol = 1e-10f;
-constexpr double kFtol = 1e-10;
+constexpr float kLinminTol = static_cast<float>(kFinalTolerance);
+constexpr double kFtol = kFinalTolerance;
 // With the trace on, genes are fitted in batches of this many and each batch's trace written in
 // gene order, so the trace text held in memory stays small however many genes there are.
 constexpr int kTracedBatch = 4096;
@@ -138,6 +141,9 @@ class SignificanceRun {
  public:
   SignificanceRun(StatusReporter& reporter, std::FILE* debug, int thread_count)
       : reporter_(reporter), debug_(debug), pool_(thread_count) {}
+  // ws_ points at data_, so a copy would read the original's data.
+  SignificanceRun(const SignificanceRun&) = delete;
+  SignificanceRun& operator=(const SignificanceRun&) = delete;
 
   void fit_all_genes();
   ExpressionData& data() { return data_; }
@@ -208,8 +214,8 @@ void SignificanceRun::fit_genes(int begin, int end) {
 void run_duk(StatusReporter& reporter, const std::string& input_file, const std::string& model_file,
              const std::string& output_file, bool duk_verbose, SignificanceResults* results,
              int thread_count) {
-  reporter.set_status("rho_delta forced to zero, ");
-  reporter.set_status("non-negative mus only.\n ");
+  reporter.set_status(kRhoDeltaForcedStatus);
+  reporter.set_status(kNonNegativeMusStatus);
 
   // All three opens are tried, so that every bad name is reported at once.
   // Read once: the output copies the very lines the genes were read from.
@@ -222,18 +228,20 @@ void run_duk(StatusReporter& reporter, const std::string& input_file, const std:
   if (!output.open(output_file)) reporter.report_failure(kDukBadOutputFileMessage);
   if (reporter.stop_requested()) return;
 
-  FilePtr debug;
+  AtomicOutputFile debug;
+  // The trace describes the run as far as it went, also a failed or stopped one.
+  const CommitAtScopeEnd commit_debug(reporter, debug, "DUK debug file",
+                                      duk_debug_file_name(input_file));
   if (duk_verbose) {
-    debug = open_file(input_file + ".DUKdebug", "w");
-    if (debug) {
-      std::fputs("Verbose output for DUK\r\n", debug.get());
-      std::fflush(debug.get());
+    if (debug.open(duk_debug_file_name(input_file))) {
+      std::fputs("Verbose output for DUK\r\n", debug.stream());
+      std::fflush(debug.stream());
     } else {
-      reporter.append_verbose("Warning: cannot create " + input_file + ".DUKdebug\r\n");
+      reporter.append_verbose("Warning: cannot create " + duk_debug_file_name(input_file) + "\r\n");
     }
   }
 
-  SignificanceRun run(reporter, debug.get(), thread_count);
+  SignificanceRun run(reporter, debug.stream(), thread_count);
   // The model is read before the data, so a per-gene section in it has no genes to apply to.
   run.workspace().data = &run.data();
   const std::string model_problem = read_model_file(model.get(), run.workspace());
@@ -259,7 +267,7 @@ void run_duk(StatusReporter& reporter, const std::string& input_file, const std:
   write_significance_output(input.get(), output.stream(), run.data(), run.workspace(),
                             run.lambda_values(), stdout, &shown);
   if (!output.commit()) {
-    reporter.report_failure("Error: could not write the output file " + output_file + "\r\n");
+    reporter.report_failure(output_failure_message("output file", output_file, output.error()));
     return;
   }
   if (results != nullptr) {

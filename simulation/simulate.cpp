@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "data/dye_orientation.h"
+#include "run/atomic_output_file.h"
 #include "simulation/portable_random.h"
 
 namespace {
@@ -69,13 +70,14 @@ double t_draw(double df, PortableRandom& random) {
   return df > 2.0 ? t * std::sqrt((df - 2.0) / df) : t;
 }
 
+// Written whole or not at all, like every output of a run: a full disk leaves no cut-off file.
 std::string write_text_file(const std::string& path, const std::string& text) {
-  std::FILE* stream = std::fopen(path.c_str(), "wb");
-  if (stream == nullptr) return "cannot write '" + path + "': " + std::strerror(errno);
-  const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
-  const bool closed = std::fclose(stream) == 0;
-  if (!written || !closed) return "cannot write '" + path + "': " + std::strerror(errno);
-  return {};
+  AtomicOutputFile file;
+  if (file.open(path)) {
+    std::fwrite(text.data(), 1, text.size(), file.stream());
+    if (file.commit()) return {};
+  }
+  return "cannot write '" + path + "': " + file.error();
 }
 
 }  // namespace

@@ -11,6 +11,10 @@ constexpr const char* kExchangeUnavailableNote =
     "The exchange p-values need the #dye-of-X: line, at least 4 pairs, an even number of pairs "
     "of each dye and 1000 exchanged statistics; moderated p-values are used\r\n";
 
+constexpr const char* kNoReplicatesNote =
+    "No gene has two replicate pairs: the p-values take the model's variance as it stands and "
+    "are only as good as the model\r\n";
+
 // How many exchanged statistics the data give, without computing them.
 std::size_t exchange_sample_size(const SignificanceResults& results,
                                  const std::vector<std::vector<int>>& exchanges) {
@@ -54,6 +58,7 @@ GenePValues gene_p_values(const SignificanceResults& results, PValueMethod reque
 
   const StabilisedDifferences differences = stabilised_differences(results.data, results.model);
   ModeratedTest test = moderated_test(differences);
+  if (test.residual_df_sum == 0.0 && !test.p_values.empty()) out.note += kNoReplicatesNote;
   if (out.method == PValueMethod::moderated) {
     out.p_values = std::move(test.p_values);
     return out;

@@ -10,7 +10,8 @@
 struct GenePValues {
   PValueMethod method = PValueMethod::chisq;
   std::vector<double> p_values;  // one per gene; NaN where none exists
-  // Why a requested method could not be used, as a log line with its line end; else empty.
+  // Log lines (with their line ends) on why a requested method could not be used or why the
+  // p-values are weak (no replicated gene); else empty.
   std::string note;
 };
 

@@ -72,6 +72,9 @@ void OptionsDialog::create_controls() {
   tolerance_ = new QLineEdit(orlo_group_);
   tolerance_->setObjectName("tolerance");
   tolerance_->setEnabled(false);
+  tolerance_problem_ = make_label(QString(), "tolerance_problem", orlo_group_);
+  tolerance_problem_->setStyleSheet("color: #b00020;");
+  tolerance_problem_->hide();
   use_initial_parameters_ =
       make_check_box("Specify your own initial choice for parameters to be optimized",
                      "use_initial_parameters", orlo_group_);
@@ -140,6 +143,7 @@ void OptionsDialog::lay_out() {
   auto* tolerance_row = new QHBoxLayout;
   tolerance_row->addWidget(use_tolerance_);
   tolerance_row->addWidget(tolerance_, 0, Qt::AlignBottom);
+  tolerance_row->addWidget(tolerance_problem_, 0, Qt::AlignBottom);
   tolerance_row->addStretch();
   orlo->addLayout(tolerance_row, 3, 1, 1, 3);
   orlo->addWidget(use_initial_parameters_, 4, 1, 1, 3, Qt::AlignLeft);
@@ -221,8 +225,9 @@ void OptionsDialog::connect_controls() {
   connect(use_tolerance_, &QCheckBox::clicked, this, [this] {
     logic_.click_use_tolerance();
     tolerance_->setEnabled(logic_.use_tolerance());
+    ok_->setEnabled(logic_.ok_allowed());
   });
-  connect(tolerance_, &QLineEdit::textChanged, this, &OptionsDialog::filter_tolerance_edit);
+  connect(tolerance_, &QLineEdit::textChanged, this, &OptionsDialog::read_tolerance_edit);
   connect(use_initial_parameters_, &QCheckBox::clicked, this, [this] {
     logic_.click_use_initial_parameters(picker_);
     use_initial_parameters_->setChecked(logic_.use_initial_parameters());
@@ -237,6 +242,8 @@ void OptionsDialog::connect_controls() {
     logic_.click_use_alternative_file(picker_);
     use_alternative_file_->setChecked(logic_.use_alternative_file());
     alternative_box_->setPlainText(path_to_qt(logic_.settings().alternative_file));
+    // DUK's trace is named after the file it reads.
+    if (logic_.duk_verbose()) duk_debug_box_->setPlainText(path_to_qt(logic_.duk_debug_name()));
   });
 }
 
@@ -252,7 +259,7 @@ void OptionsDialog::show_settings() {
   alternative_box_->setPlainText(path_to_qt(logic_.settings().alternative_file));
 
   if (logic_.use_tolerance()) tolerance_->setEnabled(true);
-  // Goes through the filter like any other change, so the setting becomes the value shown.
+  // Read like any other change; the text reads back as the stored value exactly.
   tolerance_->setText(QString::fromStdString(format_tolerance(logic_.settings().tolerance)));
 
   orlo_not_selected_->setVisible(!logic_.orlo_group_shown());
@@ -265,17 +272,17 @@ void OptionsDialog::show_settings() {
   duk_debug_box_->setPlainText(path_to_qt(logic_.opening_duk_debug_name()));
 }
 
-void OptionsDialog::filter_tolerance_edit(const QString& text) {
-  const ToleranceText filtered = logic_.edit_tolerance(text.toStdString());
-  if (!filtered.changed) return;
-  // Keep the cursor after the same kept character it was after.
-  const QString before_cursor = text.left(tolerance_->cursorPosition());
-  const auto kept_before_cursor = filter_tolerance(before_cursor.toStdString()).text.size();
-  tolerance_->setText(QString::fromStdString(filtered.text));
-  tolerance_->setCursorPosition(static_cast<int>(kept_before_cursor));
+void OptionsDialog::read_tolerance_edit(const QString& text) {
+  // The text stays as typed; one that is no tolerance is said to be so, and OK waits for a
+  // tolerance while the option is ticked.
+  const ToleranceText read = logic_.edit_tolerance(text.toStdString());
+  tolerance_problem_->setText(QString::fromUtf8(read.problem.c_str()));
+  tolerance_problem_->setVisible(!read.valid);
+  ok_->setEnabled(logic_.ok_allowed());
 }
 
 void OptionsDialog::accept() {
+  if (!logic_.ok_allowed()) return;
   logic_.accept();
   QDialog::accept();
 }

@@ -35,7 +35,7 @@ class OptionsDialog : public QDialog {
   void set_tab_order();
   void connect_controls();
   void show_settings();
-  void filter_tolerance_edit(const QString& text);
+  void read_tolerance_edit(const QString& text);
 
   OptionsLogic logic_;
   FilePicker& picker_;
@@ -61,6 +61,7 @@ class OptionsDialog : public QDialog {
   QLabel* convergence_label_ = nullptr;
   QPlainTextEdit* convergence_box_ = nullptr;
   QLabel* divider_ = nullptr;
+  QLabel* tolerance_problem_ = nullptr;
   QCheckBox* use_alternative_file_ = nullptr;
   QLabel* alternative_label_ = nullptr;
   QPlainTextEdit* alternative_box_ = nullptr;

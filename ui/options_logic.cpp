@@ -1,59 +1,70 @@
 #include "ui/options_logic.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <system_error>
 
 #include "ui/file_picker.h"
 
-ToleranceText filter_tolerance(const std::string& text) {
+ToleranceText read_tolerance(const std::string& text) {
   ToleranceText result;
-  bool point_seen = false;
-  for (const char c : text) {
-    const bool digit = c >= '0' && c <= '9';
-    const bool first_point = c == '.' && !point_seen;
-    if (digit || first_point) {
-      result.text += c;
-      point_seen = point_seen || first_point;
-    } else {
-      result.changed = true;
-    }
+  const std::size_t begin = text.find_first_not_of(" \t");
+  if (begin == std::string::npos) {
+    result.problem = kToleranceEmpty;
+    return result;
   }
-  // from_chars reads the same numbers as strtod, but in the C locale whatever the user's locale
-  // is: a "." must be read as the decimal point also under a locale with a decimal comma.
-  // "." alone and the empty text are no number and give 0.
-  const char* first = result.text.data();
-  const auto [end, error] =
-      std::from_chars(first, first + result.text.size(), result.value, std::chars_format::fixed);
-  if (error == std::errc::result_out_of_range) {
-    // As strtod: too large is infinity, too small is zero.
-    const bool large = result.text.find_first_of("123456789") < result.text.find('.');
-    result.value = large ? std::numeric_limits<double>::infinity() : 0.0;
-  } else if (error != std::errc() || end == first) {
-    result.value = 0.0;
+  const std::string number = text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
+  if (number[0] == '-') {
+    result.problem = kToleranceNegative;
+    return result;
   }
+  // from_chars reads as strtod does, but in the C locale: a "." is the decimal point also under
+  // a locale with a decimal comma. It takes no sign, no hexadecimal and no blanks.
+  const char* first = number.data();
+  const char* last = first + number.size();
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+  const bool digits_only = number.find_first_not_of("0123456789.eE+-") == std::string::npos;
+  if (error != std::errc() || end != last || !std::isfinite(value) || !digits_only) {
+    // A decimal comma (as some locales write it) gets its own hint.
+    std::string with_point = number;
+    std::replace(with_point.begin(), with_point.end(), ',', '.');
+    const bool comma = with_point != number && read_tolerance(with_point).valid;
+    result.problem = comma ? kToleranceDecimalComma : kToleranceNotANumber;
+    return result;
+  }
+  result.valid = true;
+  result.value = value;
   return result;
 }
 
 std::string format_tolerance(double tolerance) {
-  // "%1.4f" written with to_chars, which ignores the locale: always "0.0005", never "0,0005".
+  // Written with to_chars, which ignores the locale: always "0.0005", never "0,0005".
   char buffer[400];
   const auto [end, error] =
       std::to_chars(buffer, buffer + sizeof buffer, tolerance, std::chars_format::fixed, 4);
   if (error != std::errc()) return {};
-  return std::string(buffer, end);
+  std::string fixed(buffer, end);
+  const ToleranceText back = read_tolerance(fixed);
+  if (back.valid && back.value == tolerance) return fixed;
+  const auto [shortest_end, shortest_error] =
+      std::to_chars(buffer, buffer + sizeof buffer, tolerance);
+  if (shortest_error != std::errc()) return fixed;
+  return std::string(buffer, shortest_end);
 }
 
-std::string opening_shown_name(bool flag, const std::string& data_base_name, const char* suffix) {
-  if (!flag || data_base_name.empty()) return {};
-  return data_base_name + suffix;
+std::string opening_shown_name(bool flag, const std::string& input_file, const char* suffix) {
+  if (!flag || input_file.empty()) return {};
+  return input_file + suffix;
 }
 
-std::string clicked_shown_name(bool flag, const std::string& data_base_name, const char* suffix,
+std::string clicked_shown_name(bool flag, const std::string& input_file, const char* suffix,
                                const char* hint) {
   if (!flag) return {};
-  if (data_base_name.empty()) return hint;
-  return data_base_name + suffix;
+  if (input_file.empty()) return hint;
+  return input_file + suffix;
 }
 
 OptionsLogic::OptionsLogic(RunSettings& settings)
@@ -67,20 +78,20 @@ OptionsLogic::OptionsLogic(RunSettings& settings)
       fit_method_(settings.fit_method) {}
 
 std::string OptionsLogic::opening_convergence_name() const {
-  return opening_shown_name(write_evolution_, settings_.data_base_name, kEvolutionSuffix);
+  return opening_shown_name(write_evolution_, settings_.data_file, kEvolutionSuffix);
 }
 
 std::string OptionsLogic::opening_orlo_debug_name() const {
-  return opening_shown_name(orlo_verbose_, settings_.data_base_name, kOrloDebugSuffix);
+  return opening_shown_name(orlo_verbose_, settings_.data_file, kOrloDebugSuffix);
 }
 
 std::string OptionsLogic::opening_duk_debug_name() const {
-  return opening_shown_name(duk_verbose_, settings_.data_base_name, kDukDebugSuffix);
+  return opening_shown_name(duk_verbose_, duk_input(), kDukDebugSuffix);
 }
 
 std::string OptionsLogic::click_write_evolution() {
   write_evolution_ = !write_evolution_;
-  return clicked_shown_name(write_evolution_, settings_.data_base_name, kEvolutionSuffix,
+  return clicked_shown_name(write_evolution_, settings_.data_file, kEvolutionSuffix,
                             kEvolutionHint);
 }
 
@@ -88,13 +99,12 @@ void OptionsLogic::click_use_tolerance() { use_tolerance_ = !use_tolerance_; }
 
 std::string OptionsLogic::click_orlo_verbose() {
   orlo_verbose_ = !orlo_verbose_;
-  return clicked_shown_name(orlo_verbose_, settings_.data_base_name, kOrloDebugSuffix,
-                            kOrloDebugHint);
+  return clicked_shown_name(orlo_verbose_, settings_.data_file, kOrloDebugSuffix, kOrloDebugHint);
 }
 
 std::string OptionsLogic::click_duk_verbose() {
   duk_verbose_ = !duk_verbose_;
-  return clicked_shown_name(duk_verbose_, settings_.data_base_name, kDukDebugSuffix, kDukDebugHint);
+  return clicked_shown_name(duk_verbose_, duk_input(), kDukDebugSuffix, kDukDebugHint);
 }
 
 namespace {
@@ -120,9 +130,21 @@ void OptionsLogic::click_use_alternative_file(FilePicker& picker) {
 }
 
 ToleranceText OptionsLogic::edit_tolerance(const std::string& text) {
-  ToleranceText filtered = filter_tolerance(text);
-  settings_.tolerance = filtered.value;
-  return filtered;
+  ToleranceText read = read_tolerance(text);
+  tolerance_valid_ = read.valid;
+  if (read.valid) settings_.tolerance = read.value;
+  return read;
+}
+
+const std::string& OptionsLogic::duk_input() const {
+  if (use_alternative_file_ && !settings_.alternative_file.empty()) {
+    return settings_.alternative_file;
+  }
+  return settings_.data_file;
+}
+
+std::string OptionsLogic::duk_debug_name() const {
+  return clicked_shown_name(duk_verbose_, duk_input(), kDukDebugSuffix, kDukDebugHint);
 }
 
 void OptionsLogic::accept() {

@@ -2,20 +2,17 @@
 
 #include <string>
 
+#include "run/file_naming.h"
 #include "run/run_settings.h"
 
 class FilePicker;
 
 // The rules of the Options dialog without its widgets: the working copies of the six option
-// flags (stored into RunSettings only on OK), the tolerance filter, the three derived names that
-// the dialog shows, and the two file options with their picker.
+// flags (stored into RunSettings only on OK), the reading of the tolerance, the three diagnostic
+// file names that the dialog shows, and the two file options with their picker.
 //
 // tolerance, initial_parameters_file and alternative_file go into RunSettings at once, as they
 // change, and keep their values whichever button closes the dialog.
-
-inline constexpr const char* kEvolutionSuffix = ".evolution";
-inline constexpr const char* kOrloDebugSuffix = ".ORLOdebug";
-inline constexpr const char* kDukDebugSuffix = ".DUKdebug";
 
 inline constexpr const char* kEvolutionHint =
     "ORLO input not selected- once selected, file will be appended with .evolution";
@@ -28,23 +25,33 @@ inline constexpr const char* kDukDebugHint =
 inline constexpr const char* kNewtonMethodLabel =
     "Fit by Newton's method (fast, reaches the likelihood's maximum)";
 
-// What the tolerance filter makes of one text of the edit.
+// What the tolerance edit's text means. The edit keeps the text as typed: a text that is no
+// tolerance is said to be one, never turned into another number.
 struct ToleranceText {
-  std::string text;      // the text with every character removed but digits and the first "."
-  bool changed = false;  // something was removed: the edit must show `text`
-  double value = 0.0;    // the number that `text` begins with; 0 for an empty text
+  bool valid = false;   // the whole text is one finite number of zero or more
+  double value = 0.0;   // that number, when valid
+  std::string problem;  // why the text is no tolerance, for the hint beside the edit
 };
-ToleranceText filter_tolerance(const std::string& text);
+// Reads a decimal ("0.0005", ".5", "5.") or an exponent form ("1e-3", "5E-4"), blanks around
+// allowed, in the C locale whatever the user's. Refused: an empty text, a negative number, more
+// than one number, a decimal comma (with its own hint), anything else.
+ToleranceText read_tolerance(const std::string& text);
+inline constexpr const char* kToleranceNotANumber = "Not a number";
+inline constexpr const char* kToleranceNegative = "Must be zero or more";
+inline constexpr const char* kToleranceEmpty = "Enter a tolerance";
+inline constexpr const char* kToleranceDecimalComma = "Use a point as the decimal mark";
 
-// The tolerance as the edit shows it when the dialog opens: "%1.4f", always with a decimal point
+// The tolerance as the edit shows it when the dialog opens: "%1.4f" when that is the value
+// exactly (0.0005 shows 0.0005, 2 shows 2.0000), else the shortest text that reads back as the
+// value (0.00012, 1e-05), so opening the dialog never changes it. Always with a decimal point,
 // whatever the process's locale.
 std::string format_tolerance(double tolerance);
 
-// A derived name when the dialog opens: empty when the flag is clear or no data file is picked,
-// else data_base_name + suffix.
-std::string opening_shown_name(bool flag, const std::string& data_base_name, const char* suffix);
-// The same after a click on the flag's box, which shows the hint when no data file is picked.
-std::string clicked_shown_name(bool flag, const std::string& data_base_name, const char* suffix,
+// The diagnostic file that a run will write when `flag` is set: input_file (the whole name of the
+// engine's input) + suffix. When the dialog opens it is empty for a clear flag or no input;
+// after a click on the flag's box, no input shows the hint instead.
+std::string opening_shown_name(bool flag, const std::string& input_file, const char* suffix);
+std::string clicked_shown_name(bool flag, const std::string& input_file, const char* suffix,
                                const char* hint);
 
 class OptionsLogic {
@@ -82,8 +89,14 @@ class OptionsLogic {
   void click_use_initial_parameters(FilePicker& picker);
   void click_use_alternative_file(FilePicker& picker);
 
-  // Every change of the tolerance edit's text: filters it and stores the value at once.
+  // Every change of the tolerance edit's text: a valid tolerance is stored at once; any other
+  // text leaves the stored one as it was.
   ToleranceText edit_tolerance(const std::string& text);
+  // OK is refused while the tolerance is in use and its text is no tolerance.
+  bool ok_allowed() const { return !use_tolerance_ || tolerance_valid_; }
+  // The DUK debug name after the alternative file changed: DUK's input is that file while the
+  // option is ticked.
+  std::string duk_debug_name() const;
 
   // A click on the Newton method's box: switches the working fitting method.
   void click_newton_method();
@@ -102,4 +115,8 @@ class OptionsLogic {
   bool duk_verbose_;
   bool use_alternative_file_;
   FitMethod fit_method_;
+  bool tolerance_valid_ = true;
+
+  // The file DUK will read: the alternative file while that option is ticked, else the data.
+  const std::string& duk_input() const;
 };

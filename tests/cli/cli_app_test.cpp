@@ -258,6 +258,35 @@ TEST(CliSimulate, WritesAHeaderOneLinePerGeneAndATruthTable) {
   EXPECT_EQ(changed, 10);
 }
 
+TEST(CliSimulate, DrawsTheFamiliesOffTheModelWithTheDyeLineAndChecksTheirOptions) {
+  TempDir dir;
+  const CliResult t = run_orlo_duk({"simulate", "t.txt", "--genes", "5", "--replicates", "4",
+                                    "--family", "t", "--t-df", "3", "--dye-swaps"},
+                                   dir.path());
+  ASSERT_EQ(t.status, 0) << t.err;
+  const std::vector<std::string> lines = lines_of(read_file(dir.file("t.txt")));
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[1], "#dye-of-X:\tCy3\tCy5\tCy3\tCy5");
+  EXPECT_TRUE(fs::is_regular_file(dir.path() / "t.txt.truth.tsv"));
+
+  const CliResult logvar = run_orlo_duk(
+      {"simulate", "l.txt", "--family", "log-variance", "--d0", "2.5", "--s0", "0.5"}, dir.path());
+  EXPECT_EQ(logvar.status, 0) << logvar.err;
+  EXPECT_NE(read_file(dir.file("l.txt")), read_file(dir.file("t.txt")));
+
+  const CliResult bad = run_orlo_duk(
+      {"simulate", "x.txt", "--family", "cauchy", "--d0", "0", "--s0", "-1", "--t-df", "x"},
+      dir.path());
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err,
+            "orlo-duk simulate: --family 'cauchy' is not one of model, log-variance, t\n"
+            "orlo-duk simulate: --d0 '0' is not a number above 0 to 1e+06\n"
+            "orlo-duk simulate: --s0 '-1' is not a number from 0 to 10\n"
+            "orlo-duk simulate: --t-df 'x' is not a number above 0 to 1e+06\n"
+            "Run 'orlo-duk simulate --help' for more information.\n");
+  EXPECT_FALSE(fs::exists(dir.path() / "x.txt"));
+}
+
 TEST(CliRun, ExitsZeroAfterAGoodRunAndWritesTheModelAndTheOutput) {
   TempDir dir;
   write_file(dir.file("data.txt"), small_data_text());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/test_files.h"
+#include "support/unprivileged.h"
 
 // What one run of the built orlo-duk program did.
 struct CliResult {
@@ -19,9 +20,11 @@ struct CliResult {
 };
 
 // Runs the built program with `arguments` in `work_dir`, standard input empty, and captures
-// its exit status and both output streams. Not a terminal, so no progress bar is drawn.
+// its exit status and both output streams. Not a terminal, so no progress bar is drawn. With
+// `unprivileged`, a test that runs as root runs the program as an ordinary user, for whom file
+// permissions hold.
 inline CliResult run_orlo_duk(const std::vector<std::string>& arguments,
-                              const std::filesystem::path& work_dir) {
+                              const std::filesystem::path& work_dir, bool unprivileged = false) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   CliResult result;
@@ -38,7 +41,8 @@ inline CliResult run_orlo_duk(const std::vector<std::string>& arguments,
   if (child == 0) {
     const int no_input = open("/dev/null", O_RDONLY);
     if (no_input < 0 || dup2(no_input, 0) < 0 || dup2(fileno(out), 1) < 0 ||
-        dup2(fileno(err), 2) < 0 || chdir(work_dir.c_str()) != 0)
+        dup2(fileno(err), 2) < 0 || chdir(work_dir.c_str()) != 0 ||
+        (unprivileged && !drop_privileges()))
       _exit(127);
     execv(argv[0], argv.data());
     _exit(127);

@@ -29,6 +29,9 @@ std::string awkward_data_text() {
          "g6 f 700 650 720 690 710 640\n";
 }
 
+// ORLO stops after a few iterations: the tests are about the table, not the fit.
+const char* const kFewIterations[] = {"--tolerance", "1e9"};
+
 std::vector<std::string> split(const std::string& text, char separator) {
   std::vector<std::string> parts;
   std::string part;
@@ -47,7 +50,8 @@ std::string last_line(const std::string& text) {
 TEST(CliResultsTable, SitsBesideTheOutputWithOneRowPerGeneInFileOrder) {
   TempDir dir;
   write_file(dir.file("data.txt"), awkward_data_text());
-  const CliResult result = run_orlo_duk({"run", "data.txt"}, dir.path());
+  const CliResult result =
+      run_orlo_duk({"run", "data.txt", kFewIterations[0], kFewIterations[1]}, dir.path());
   ASSERT_EQ(result.status, 0) << result.err;
 
   const std::vector<std::string> lines = split(read_file(dir.file("data.tsv")), '\n');
@@ -70,9 +74,8 @@ TEST(CliResultsTable, SitsBesideTheOutputWithOneRowPerGeneInFileOrder) {
     EXPECT_EQ(fields[2], expected[i][2]);
     EXPECT_EQ(fields[3], "3");
   }
-  EXPECT_TRUE(last_line(result.err).starts_with(" genes at adj.P.Val <= 0.05 (p-values: ") ||
-              last_line(result.err).find(" genes at adj.P.Val <= 0.05 (p-values: ") !=
-                  std::string::npos)
+  EXPECT_NE(last_line(result.err).find(" genes at adj.P.Val <= 0.05 (p-values: moderated)"),
+            std::string::npos)
       << result.err;
 }
 
@@ -131,7 +134,8 @@ TEST(CliResultsTable, ReadsIntoRWithItsNamesAndNumericColumns) {
                     "checked with R";
   TempDir dir;
   write_file(dir.file("data.txt"), awkward_data_text());
-  const CliResult result = run_orlo_duk({"run", "data.txt", "-q"}, dir.path());
+  const CliResult result =
+      run_orlo_duk({"run", "data.txt", "-q", kFewIterations[0], kFewIterations[1]}, dir.path());
   ASSERT_EQ(result.status, 0) << result.err;
 
   write_file(dir.file("ids.txt"), "g1\nit's\ng3\n\"q\"\ng5\ng6\n");
@@ -154,6 +158,25 @@ stopifnot(all(t$P.Value >= 0 & t$P.Value <= 1), all(t$adj.P.Val >= t$P.Value))
   const std::string command =
       "cd '" + dir.path().string() + "' && Rscript --vanilla check.R > r.log 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0) << read_file(dir.file("r.log"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CliResultsTable, HelpExplainsTheTableTheMethodsAndTheFamiliesOffTheModel) {
+  TempDir dir;
+  const CliResult run_help = run_orlo_duk({"run", "--help"}, dir.path());
+  ASSERT_EQ(run_help.status, 0);
+  for (const char* word : {"--table", "--no-table", "--p-values", "auto", "moderated", "exchange",
+                           "chisq", "#dye-of-X:", "adj.P.Val"})
+    EXPECT_NE(run_help.out.find(word), std::string::npos) << word;
+  const CliResult program_help = run_orlo_duk({"--help"}, dir.path());
+  for (const char* word : {"RESULTS TABLE", "AveExpr", "logFC", "P.Value", "tempered", ".tsv"})
+    EXPECT_NE(program_help.out.find(word), std::string::npos) << word;
+  const CliResult simulate_help = run_orlo_duk({"simulate", "--help"}, dir.path());
+  for (const char* word : {"--family", "log-variance", "--d0", "--s0", "--t-df", "--dye-swaps"})
+    EXPECT_NE(simulate_help.out.find(word), std::string::npos) << word;
 }
 
 }  // namespace

@@ -309,9 +309,8 @@ TEST_F(RunEstimation, OverflowingInitialParametersEndTheRunWithAReportedDeadEnd)
   run_estimation(reporter, request_, memory_);
 
   EXPECT_TRUE(reporter.stop_requested());
-  EXPECT_NE(reporter.verbose_log().find(
-                "Too many iterations in frprmn\r\n"
-                "Total elapsed time was : "),
+  EXPECT_NE(reporter.verbose_log().find("Too many iterations in frprmn\r\n"
+                                        "Total elapsed time was : "),
             std::string::npos)
       << reporter.verbose_log();
   EXPECT_TRUE(reporter.verbose_visible());
@@ -394,6 +393,49 @@ TEST_F(RunEstimation, NewtonMethodHonoursAbortBetweenIterationsAndKeepsTheOldMod
   EXPECT_EQ(reporter.progress_steps_total(), 2);
   EXPECT_NE(reporter.verbose_log().find("Early Termination of ORLO\r\n"), std::string::npos);
   EXPECT_EQ(read_file(model_path_), "previous model\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunEstimation, NewtonMethodKeepsRhoEpsWhereTheModelFileWritesItBelowOne) {
+  // One gene of two pairs: the fit drives rho_eps to its bound.
+  write_file(data_path_, "ID Name X0 Y0 X1 Y1\ng1 n1 100 120 110 115\n");
+  request_.method = FitMethod::newton;
+  RecordingReporter reporter;
+  run_estimation(reporter, request_, memory_);
+  ASSERT_FALSE(reporter.stop_requested()) << reporter.verbose_log();
+  const auto model = split_keeping_ends(read_file(model_path_));
+  ASSERT_EQ(model.size(), 2u);
+  double values[5];
+  ASSERT_EQ(std::sscanf(model[1].c_str(), "%lf %lf %lf %lf %lf", &values[0], &values[1], &values[2],
+                        &values[3], &values[4]),
+            5);
+  EXPECT_LT(std::abs(values[2]), 1.0) << model[1];
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunEstimation, NewtonMethodWritesTheSameFilesOnOneAndOnSeveralThreads) {
+  SimulationRecipe recipe;
+  recipe.genes = 700;  // several blocks of genes, shared unevenly over three threads
+  write_file(data_path_, simulated_data_text(recipe));
+  request_.method = FitMethod::newton;
+  request_.write_evolution = true;
+  std::string model[2], evolution[2];
+  for (int run = 0; run < 2; ++run) {
+    request_.thread_count = run == 0 ? 1 : 3;
+    RecordingReporter reporter;
+    run_estimation(reporter, request_, memory_);
+    ASSERT_FALSE(reporter.stop_requested()) << reporter.verbose_log();
+    model[run] = read_file(model_path_);
+    evolution[run] = read_file(data_path_ + ".evolution");
+  }
+  EXPECT_EQ(model[0], model[1]);
+  EXPECT_EQ(evolution[0], evolution[1]);
 }
 
 }  // namespace

@@ -223,6 +223,59 @@ TEST(RunImport, NormalisationRemovesTheDyeCurveAndKeepsA) {
   }
 }
 
+TEST(RunImport, FlaggedSpotsTakeNoPartInTheCurveButFollowIt) {
+  // Every spot has M = log2(Y/X) = 1 (give or take 0.05) but spot 10, an outlier at M = 5 that
+  // GenePix flagged, and spot 20, one it did not flag, which the robustness weights must resist.
+  // (Without the noise every residual but one is zero, and the method, as R's, then stops its
+  // robustness iterations.)
+  TempDir dir;
+  write_file(dir.file("t.txt"), "File\tCy3\tCy5\ns.txt\tref\tmut\n");
+  std::string slide = "ID\tR\tG\tFlags\n";
+  for (int i = 0; i < 40; ++i) {
+    const double green = 100.0 * std::pow(1.1, i);
+    const double log_ratio = (i == 10 || i == 20 ? 5.0 : 1.0) + 0.05 * std::sin(i * 7.3);
+    slide += "s" + std::to_string(i) + "\t" + std::to_string(green * std::exp2(log_ratio)) + "\t" +
+             std::to_string(green) + "\t" + (i == 10 ? "-100" : "0") + "\n";
+  }
+  write_file(dir.file("s.txt"), slide);
+  ImportSettings settings = settings_for(dir.file("t.txt"), "ref");
+  settings.background = Background::none;
+  const Imported run(settings);
+  ASSERT_FALSE(run.reporter.stop_requested()) << run.reporter.verbose_log();
+  const std::vector<std::string> lines = lines_of(run.output);
+  ASSERT_EQ(lines.size(), 42u);
+  EXPECT_EQ(lines[0], "ID Name X0 Y0 F0");
+  for (int i = 0; i < 40; ++i) {
+    SCOPED_TRACE("spot " + std::to_string(i));
+    std::istringstream fields(lines[2 + i]);
+    std::string id, name, flag;
+    double x = 0.0, y = 0.0;
+    fields >> id >> name >> x >> y >> flag;
+    EXPECT_EQ(flag, i == 10 ? "X" : "ok");
+    // The curve stays at 1 within the noise, so what is left is the noise.
+    EXPECT_NEAR(std::log2(y / x), i == 10 || i == 20 ? 4.0 : 0.0, 0.1);
+  }
+}
+
+TEST(RunImport, FlaggedSpotsAreLeftOutOfTheMedian) {
+  // Two good spots at M = 1 and three flagged at M = 3: the median is 1, not 3.
+  TempDir dir;
+  write_file(dir.file("t.txt"), "File\tCy3\tCy5\ns.txt\tref\tmut\n");
+  write_file(dir.file("s.txt"),
+             "ID\tR\tG\tFlags\na\t200\t100\t0\nb\t400\t200\t0\nc\t800\t100\t-50\n"
+             "d\t1600\t200\t-75\ne\t3200\t400\t-100\n");
+  ImportSettings settings = settings_for(dir.file("t.txt"), "ref");
+  settings.background = Background::none;
+  settings.normalisation = Normalisation::median;
+  const Imported run(settings);
+  // X * 2^(1/2), Y * 2^(-1/2): M falls by 1 and A stays; each value in the shortest text that
+  // reads back as its single-precision number.
+  EXPECT_EQ(run.output,
+            "ID Name X0 Y0 F0\n#dye-of-X:\tCy3\n"
+            "a a 141.42136 141.42136 ok\nb b 282.8427 282.8427 ok\n"
+            "c c 141.42136 565.6854 X\nd d 282.8427 1131.3708 X\ne e 565.6854 2262.7417 X\n");
+}
+
 TEST(RunImport, AutomaticNormalisationFallsBackToLoessWithoutBlocks) {
   TempDir dir;
   write_file(dir.file("t.txt"), "File\tCy3\tCy5\ns.txt\tref\tmut\n");
@@ -266,10 +319,10 @@ TEST(RunImport, FailuresNameTheSlideAndWhatIsWrong) {
        Normalisation::automatic, "Error: slide_b.gpr: lists 5 spots, slide_a.gpr 6\r\n"},
       {"unknown source", "", "Spot\tBrightness\nA1\t5\n", Normalisation::automatic,
        "Error: slide_b.gpr: not GenePix results or SPOT output, and no column \"R\" for a generic "
-       "table (name it with --red-column)\r\n"},
+       "table (name its red (Cy5) foreground column)\r\n"},
       {"missing column", "", replaced(slide_b, "\"B532 Median\"", "\"B532 SD\""),
        Normalisation::automatic,
-       "Error: slide_b.gpr: this GenePix results has no column \"B532 Median\"\r\n"},
+       "Error: slide_b.gpr (GenePix results) has no column \"B532 Median\"\r\n"},
       {"more slides than pairs",
        [] {
          std::string targets = "FileName\tCy3\tCy5\n";

@@ -51,6 +51,9 @@ int circles_filled(const QString& svg, Rgb colour) {
   return circles;
 }
 
+// A marker's diameter and a little, in points.
+constexpr double kMarkerSpan = 4.0;
+
 QColor pixel_at(const QImage& image, double x, double y) {
   return image.pixelColor(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
 }
@@ -85,6 +88,22 @@ TEST(SavePlot, EachPlotAsSvgHoldsItsTextsAndOneCirclePerPointInItsSeriesColour) 
   }
 }
 
+TEST(SavePlot, ThePickedGenesLabelNamesItsChannelInTheFitPlotOnly) {
+  TempDir dir;
+  PlotDecorations picked;
+  picked.selected_gene = 0;
+  picked.selected_label = "n0";
+  const PlotFigure fit = fixture_fit();
+  ASSERT_EQ(save_plot(fit, dir.file("fit.svg"), PlotPage{}, &picked), "");
+  const QString fit_svg = QString::fromStdString(read_file(dir.file("fit.svg")));
+  // One point per channel, each labelled with its own.
+  EXPECT_EQ(count_of(fit_svg, ">n0 \\(X\\)</text>"), 1);
+  EXPECT_EQ(count_of(fit_svg, ">n0 \\(Y\\)</text>"), 1);
+  ASSERT_EQ(save_plot(qq_figure(fixture_results()), dir.file("qq.svg"), PlotPage{}, &picked), "");
+  const QString qq_svg = QString::fromStdString(read_file(dir.file("qq.svg")));
+  EXPECT_EQ(count_of(qq_svg, ">n0</text>"), 1);
+}
+
 TEST(SavePlot, WritesPngAtTheChosenResolutionAndPdf) {
   TempDir dir;
   const PlotFigure figure = ma_figure(fixture_results(), GeneCut{});
@@ -100,6 +119,16 @@ TEST(SavePlot, WritesPngAtTheChosenResolutionAndPdf) {
   const std::string pdf = read_file(dir.file("ma.pdf"));
   EXPECT_TRUE(pdf.starts_with("%PDF-"));
   EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
+  // The same plot gives the same bytes: the writer's time stamp is fixed.
+  qunsetenv("SOURCE_DATE_EPOCH");
+  ASSERT_EQ(save_plot(figure, dir.file("ma.pdf"), page), "");
+  EXPECT_NE(read_file(dir.file("ma.pdf")).find("/CreationDate (D:19700101000000"),
+            std::string::npos);
+  qputenv("SOURCE_DATE_EPOCH", "1700000000");
+  ASSERT_EQ(save_plot(figure, dir.file("ma.pdf"), page), "");
+  qunsetenv("SOURCE_DATE_EPOCH");
+  EXPECT_NE(read_file(dir.file("ma.pdf")).find("/CreationDate (D:20231114221320"),
+            std::string::npos);
 }
 
 TEST(SavePlot, RefusesAnUnknownFormatAndReportsAFileThatCannotBeWritten) {
@@ -145,6 +174,22 @@ TEST(DrawPlot, PutsEachPointWhereTheFrameSaysAndMarksSearchHits) {
   EXPECT_NE(ring, QColor(Qt::white));
   EXPECT_GT(ring.red(), ring.blue() + 40);  // orange, blended with white at its edges
   EXPECT_EQ(pixel_at(image, frame.surface_x(2) + 4.5, frame.surface_y(3)), QColor(Qt::white));
+  // A point beyond the figure's range is drawn just inside its edge, where pointing finds it.
+  figure.points.push_back({50, 3, 2, 0});
+  image.fill(Qt::black);
+  {
+    QPainter painter(&image);
+    frame = draw_plot(painter, figure, QRectF(0, 0, 600, 400), 1.0, decorations);
+  }
+  const ShownPlace edge = shown_place(figure, figure.points[2]);
+  ASSERT_TRUE(edge.at_edge);
+  const QColor at_edge = pixel_at(image, frame.surface_x(edge.x), frame.surface_y(edge.y));
+  EXPECT_GT(at_edge.blue(), 200);  // the series' blue, within the ring that flags it
+  EXPECT_LT(at_edge.red(), 100);
+  EXPECT_GT(frame.surface_x(edge.x), frame.left + frame.width - 3 * kMarkerSpan);
+  EXPECT_EQ(nearest_point(figure, frame, frame.surface_x(edge.x), frame.surface_y(edge.y), 2), 2);
+  figure.points.pop_back();
+
   // Zoomed in on the first point, the second leaves the picture.
   decorations.zoomed = true;
   decorations.x_view = {1, 3, false};

@@ -168,11 +168,17 @@ TEST_F(RunSignificance, StopDuringTheFitsKeepsThePreviousOutput) {
   recipe.genes = 50000;  // seconds of fits, so the stop lands among them
   write_file(input_, simulated_data_text(recipe));
   write_file(output_, "previous output\n");
-  AbortingReporter reporter;
-  run_significance(reporter, input_, model_, output_, false);
-  EXPECT_EQ(read_file(output_), "previous output\n");
-  EXPECT_NE(reporter.verbose_log().find("Early Termination of DUK\r\n"), std::string::npos)
-      << reporter.verbose_log();
+  // On a busy machine the stop may land before the fits begin, where DUK ends without a word;
+  // a few tries make sure the stop among the fits is seen.
+  bool stopped_among_fits = false;
+  for (int attempt = 0; attempt < 5 && !stopped_among_fits; ++attempt) {
+    AbortingReporter reporter;
+    run_significance(reporter, input_, model_, output_, false);
+    EXPECT_EQ(read_file(output_), "previous output\n");
+    stopped_among_fits =
+        reporter.verbose_log().find("Early Termination of DUK\r\n") != std::string::npos;
+  }
+  EXPECT_TRUE(stopped_among_fits);
 }
 
 TEST_F(RunSignificance, OverflowingFitEndsTheRunWithTheDeterminantMessageNotTheProcess) {

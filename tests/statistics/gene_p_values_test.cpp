@@ -94,3 +94,19 @@ TEST(GenePValues, ChiSquareReadsLambdaAndExchangeKeepsTheModeratedOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GenePValues, SaysSoWhenNoGeneHasTwoPairsToCalibrateWith) {
+  const GenePValues p = gene_p_values(simulated_results(1, false), PValueMethod::automatic);
+  EXPECT_EQ(p.method, PValueMethod::moderated);
+  EXPECT_EQ(p.note,
+            "No gene has two replicate pairs: the p-values take the model's variance as it stands "
+            "and are only as good as the model\r\n");
+  for (const double value : p.p_values) {
+    EXPECT_GE(value, 0.0);
+    EXPECT_LE(value, 1.0);
+  }
+}
+
+}  // namespace

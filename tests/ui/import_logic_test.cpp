@@ -15,7 +15,7 @@ TEST(ImportLogic, PickingTargetsOffersTheirSamplesAndProposesTheOutput) {
   EXPECT_EQ(logic.samples(), (std::vector<std::string>{"swirl", "wild type"}));
   EXPECT_EQ(logic.settings().x_sample, "swirl");
   EXPECT_EQ(logic.settings().y_sample, "");
-  EXPECT_EQ(logic.settings().output_file, example_data_path("swirl/SwirlSample-imported.txt"));
+  EXPECT_EQ(logic.settings().output_file, example_data_path("swirl") + "/SwirlSample-imported.txt");
   EXPECT_TRUE(logic.can_import());
 
   logic.choose_x_sample("wild type");
@@ -36,7 +36,7 @@ TEST(ImportLogic, AChosenOutputStaysWhileAProposedOneFollowsTheTargets) {
   logic.pick_targets(dir.file("t.txt"));
   EXPECT_EQ(logic.settings().output_file, dir.file("t-imported.txt"));
   logic.pick_targets(kSwirlTargets);
-  EXPECT_EQ(logic.settings().output_file, example_data_path("swirl/SwirlSample-imported.txt"));
+  EXPECT_EQ(logic.settings().output_file, example_data_path("swirl") + "/SwirlSample-imported.txt");
   logic.pick_output("");
   logic.pick_output(dir.file("mine.txt"));
   logic.pick_targets(dir.file("t.txt"));
@@ -64,6 +64,22 @@ TEST(ImportLogic, RememberedSettingsAreCheckedAgainstTheTargetsAsTheyAreNow) {
   EXPECT_TRUE(gone.samples().empty());
   EXPECT_EQ(gone.targets_problem(), "targets.txt: cannot open '/gone/targets.txt'");
   EXPECT_FALSE(gone.can_import());
+}
+
+TEST(ImportLogic, GenericColumnNamesGoIntoTheSettingsAndAnEmptyOneRestoresTheDefault) {
+  ImportLogic logic;
+  logic.name_generic_column(GenericColumn::red, "Cy5 fg");
+  logic.name_generic_column(GenericColumn::flags, "Bad");
+  EXPECT_EQ(logic.settings().columns.red, "Cy5 fg");
+  EXPECT_EQ(logic.settings().columns.flags, "Bad");
+  logic.name_generic_column(GenericColumn::red, "");
+  EXPECT_EQ(logic.settings().columns.red, "R");
+  // Every column has a field of its own.
+  GenericColumns columns;
+  for (GenericColumn which : kGenericColumns) generic_column_of(columns, which) = "x";
+  EXPECT_EQ(columns.red + columns.green + columns.red_background + columns.green_background +
+                columns.id + columns.name + columns.block + columns.flags,
+            "xxxxxxxx");
 }
 
 }  // namespace

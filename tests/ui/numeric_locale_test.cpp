@@ -86,10 +86,12 @@ TEST(NumericLocaleChild, NumbersKeepTheirDecimalPoint) {
   FakeFilePicker picker;
   OptionsDialog dialog(settings, picker, nullptr);
   auto* tolerance = child<QLineEdit>(&dialog, "tolerance");
-  EXPECT_EQ(tolerance->text(), "0.0001");
-  EXPECT_EQ(settings.tolerance, 0.0001);
+  EXPECT_EQ(tolerance->text(), "0.00012");
+  EXPECT_EQ(settings.tolerance, 0.00012);
   tolerance->setText("0.75");
   EXPECT_EQ(settings.tolerance, 0.75);
+  tolerance->setText("2.5e-4");
+  EXPECT_EQ(settings.tolerance, 0.00025);
 }
 
 // Run in the child, under the comma locale: one full run driven through the window.
@@ -126,7 +128,6 @@ TEST(NumericLocale, WindowUnderACommaLocaleWritesTheSameBytesAsTheCommandLine) {
   const std::string window_log = run_child("NumericLocaleChild.FullRunInTheWindow", comma, &status);
   if (window_log.find(kNoCommaLocale) != std::string::npos) GTEST_SKIP() << kNoCommaLocale;
   ASSERT_EQ(status, 0) << window_log;
-  if (engines_not_built(window_log)) GTEST_SKIP() << kEnginesNotBuiltSkip;
 
   // The reference: the command-line program on the same file, in the C locale.
   const RunFiles expected = run_files(reference_dir.path().string());

@@ -106,39 +106,58 @@ TEST_F(OptionsDialogTest, ShowsOnlyTheGroupsOfTheTickedEngines) {
   }
 }
 
-TEST_F(OptionsDialogTest, OpeningWritesTheToleranceWithFourDecimalsThroughTheFilter) {
-  const std::pair<double, const char*> cases[] = {{0.00012, "0.0001"}, {2, "2.0000"}};
+TEST_F(OptionsDialogTest, OpeningShowsTheToleranceAsStoredWithoutChangingIt) {
+  const std::pair<double, const char*> cases[] = {
+      {0.0005, "0.0005"}, {2, "2.0000"}, {0.00012, "0.00012"}, {1e-5, "1e-05"}};
   for (const auto& [tolerance, shown] : cases) {
     SCOPED_TRACE(shown);
     settings.tolerance = tolerance;
     open();
     EXPECT_EQ(find<QLineEdit>("tolerance")->text(), shown);
-    EXPECT_EQ(settings.tolerance, std::stod(shown));
+    EXPECT_EQ(settings.tolerance, tolerance);
+    click("cancel");
   }
 }
 
-TEST_F(OptionsDialogTest, ToleranceEditIsFilteredAsTypedAndStoredAtOnce) {
+TEST_F(OptionsDialogTest, ToleranceEditKeepsTheTextAsTypedAndSaysWhenItIsNoTolerance) {
   open();
   click("use_tolerance");
   auto* edit = find<QLineEdit>("tolerance");
+  auto* problem = find<QLabel>("tolerance_problem");
   EXPECT_TRUE(edit->isEnabled());
-  const std::pair<const char*, const char*> cases[] = {
-      {"0.001", "0.001"}, {"1.2.3", "1.23"}, {"-5", "5"}, {"abc", ""}};
-  for (const auto& [typed, shown] : cases) {
-    SCOPED_TRACE(typed);
-    edit->clear();
-    QTest::keyClicks(edit, typed);
-    EXPECT_EQ(edit->text(), shown);
-    EXPECT_EQ(settings.tolerance, QString(shown).toDouble());
+  EXPECT_FALSE(problem->isVisible());
+  struct Case {
+    const char* typed;
+    double stored;
+    const char* problem;
+  };
+  const Case cases[] = {{"0.001", 0.001, ""},
+                        {"1e-3", 0.001, ""},
+                        {"1.2.3", 0.001, "Not a number"},
+                        {"-5", 0.001, "Must be zero or more"},
+                        {"2.5e-4", 0.00025, ""},
+                        {"0,5", 0.00025, "Use a point as the decimal mark"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    edit->setText(c.typed);  // as pasted
+    EXPECT_EQ(edit->text(), c.typed);  // nothing removed
+    EXPECT_EQ(settings.tolerance, c.stored);
+    EXPECT_EQ(problem->isVisible(), c.problem[0] != '\0');
+    EXPECT_EQ(problem->text(), c.problem);
+    EXPECT_EQ(find<QPushButton>("ok")->isEnabled(), c.problem[0] == '\0');
   }
-  // A pasted text with several wrong characters is cleaned in one write-back.
-  QSignalSpy changes(edit, &QLineEdit::textChanged);
-  edit->setText("a-b7");
-  EXPECT_EQ(edit->text(), "7");
-  EXPECT_EQ(changes.count(), 2);  // the pasted text, then the cleaned one
-  EXPECT_EQ(settings.tolerance, 7);
+  // Typed key by key, the last text that is a tolerance counts.
+  edit->clear();
+  QTest::keyClicks(edit, "1e-3");
+  EXPECT_EQ(settings.tolerance, 0.001);
+  QTest::keyClicks(edit, "x");
+  EXPECT_EQ(settings.tolerance, 0.001);
+  EXPECT_FALSE(find<QPushButton>("ok")->isEnabled());
+  // OK waits for a tolerance only while the option is ticked.
+  click("use_tolerance");
+  EXPECT_TRUE(find<QPushButton>("ok")->isEnabled());
   click("cancel");
-  EXPECT_EQ(settings.tolerance, 7);  // kept although cancelled
+  EXPECT_EQ(settings.tolerance, 0.001);  // kept although cancelled
   EXPECT_FALSE(settings.use_tolerance);
 }
 
@@ -192,11 +211,16 @@ TEST_F(OptionsDialogTest, DerivedNameBoxesShowTheNameOrTheHint) {
   EXPECT_EQ(text_of("duk_debug_box"), kDukDebugHint);
   click("ok");
 
+  // The names of the files the engines will really write, from the whole data file name.
+  settings.data_file = "/data/run1.txt";
   settings.data_base_name = "/data/run1";
   open();
-  EXPECT_EQ(text_of("convergence_box"), "/data/run1.evolution");
-  EXPECT_EQ(text_of("orlo_debug_box"), "/data/run1.ORLOdebug");
-  EXPECT_EQ(text_of("duk_debug_box"), "/data/run1.DUKdebug");
+  EXPECT_EQ(text_of("convergence_box"), "/data/run1.txt.evolution");
+  EXPECT_EQ(text_of("orlo_debug_box"), "/data/run1.txt.ORLOdebug");
+  EXPECT_EQ(text_of("duk_debug_box"), "/data/run1.txt.DUKdebug");
+  picker.open_answers = {"/data/other.txt"};
+  click("use_alternative_file");
+  EXPECT_EQ(text_of("duk_debug_box"), "/data/other.txt.DUKdebug");
   click("duk_verbose");
   EXPECT_EQ(text_of("duk_debug_box"), "");
 }

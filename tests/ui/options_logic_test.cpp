@@ -4,51 +4,78 @@
 
 #include "ui_test_support.h"
 
-struct FilterCase {
+struct ToleranceCase {
   const char* typed;
-  const char* shown;
-  bool changed;
-  double value;
+  bool valid;
+  double value;         // when valid
+  const char* problem;  // when not
 };
 
-TEST(FilterTolerance, KeepsDigitsAndTheFirstPointAndReadsTheNumber) {
-  const FilterCase cases[] = {
-      {"0.001", "0.001", false, 0.001},
-      {"1.2.3", "1.23", true, 1.23},
-      {"-5", "5", true, 5},
-      {"abc", "", true, 0},
-      // Several wrong characters in a row go in one change.
-      {"a-b7", "7", true, 7},
-      {"1e-3", "13", true, 13},
-      {"", "", false, 0},
-      {".", ".", false, 0},
-      {".5", ".5", false, 0.5},
-      {"5.", "5.", false, 5},
-      {"0,5", "05", true, 5},
+TEST(ReadTolerance, TakesDecimalsAndExponentsAndNamesWhatIsNoTolerance) {
+  const ToleranceCase cases[] = {
+      {"0.001", true, 0.001, ""},
+      {"1e-3", true, 0.001, ""},  // once read as 13
+      {"5E-4", true, 0.0005, ""},
+      {".5", true, 0.5, ""},
+      {"5.", true, 5, ""},
+      {"0", true, 0, ""},
+      {" 0.01 ", true, 0.01, ""},
+      {"1.2.3", false, 0, kToleranceNotANumber},
+      {"abc", false, 0, kToleranceNotANumber},
+      {"a-b7", false, 0, kToleranceNotANumber},
+      {".", false, 0, kToleranceNotANumber},
+      {"1e", false, 0, kToleranceNotANumber},
+      {"inf", false, 0, kToleranceNotANumber},
+      {"nan", false, 0, kToleranceNotANumber},
+      {"1e999", false, 0, kToleranceNotANumber},
+      {"0x10", false, 0, kToleranceNotANumber},
+      {"+5", false, 0, kToleranceNotANumber},
+      {"-5", false, 0, kToleranceNegative},
+      {"0,5", false, 0, kToleranceDecimalComma},
+      {"1,5e-4", false, 0, kToleranceDecimalComma},
+      {"1,2,3", false, 0, kToleranceNotANumber},
+      {"", false, 0, kToleranceEmpty},
+      {"  ", false, 0, kToleranceEmpty},
   };
-  for (const FilterCase& c : cases) {
+  for (const ToleranceCase& c : cases) {
     SCOPED_TRACE(c.typed);
-    const ToleranceText filtered = filter_tolerance(c.typed);
-    EXPECT_EQ(filtered.text, c.shown);
-    EXPECT_EQ(filtered.changed, c.changed);
-    EXPECT_EQ(filtered.value, c.value);
+    const ToleranceText read = read_tolerance(c.typed);
+    EXPECT_EQ(read.valid, c.valid);
+    if (c.valid) {
+      EXPECT_EQ(read.value, c.value);
+    }
+    EXPECT_EQ(read.problem, c.problem);
   }
 }
 
-TEST(FormatTolerance, WritesFourDecimals) {
-  EXPECT_EQ(format_tolerance(0.00012), "0.0001");
+TEST(FormatTolerance, WritesFourDecimalsWhenExactElseTheShortestTextThatReadsBack) {
   EXPECT_EQ(format_tolerance(0.0005), "0.0005");
   EXPECT_EQ(format_tolerance(2), "2.0000");
-  EXPECT_EQ(format_tolerance(0.00015), "0.0001");  // 0.00015 is stored a little below
   EXPECT_EQ(format_tolerance(7), "7.0000");
+  // Once shown as 0.0001 and 0.0000, which the opening then stored in their place.
+  EXPECT_EQ(format_tolerance(0.00012), "0.00012");
+  EXPECT_EQ(format_tolerance(1e-5), "1e-05");
+  for (const double tolerance : {0.00012, 1e-5, 0.00015, 1e-10, 123.456, 0.0}) {
+    SCOPED_TRACE(tolerance);
+    const ToleranceText back = read_tolerance(format_tolerance(tolerance));
+    ASSERT_TRUE(back.valid);
+    EXPECT_EQ(back.value, tolerance);
+  }
 }
 
-TEST(OptionsLogic, OpeningWriteRoundsTheToleranceToFourDecimals) {
+TEST(OptionsLogic, ATextThatIsNoToleranceKeepsTheStoredOneAndHoldsOkBack) {
   RunSettings settings;
-  settings.tolerance = 0.00012;
   OptionsLogic logic(settings);
-  EXPECT_EQ(logic.edit_tolerance(format_tolerance(settings.tolerance)).text, "0.0001");
-  EXPECT_EQ(settings.tolerance, 0.0001);
+  logic.edit_tolerance("1e-3");
+  EXPECT_EQ(settings.tolerance, 0.001);
+  logic.edit_tolerance("1e-");
+  EXPECT_EQ(settings.tolerance, 0.001);
+  EXPECT_TRUE(logic.ok_allowed());  // the tolerance is not in use
+  logic.click_use_tolerance();
+  EXPECT_FALSE(logic.ok_allowed());
+  logic.edit_tolerance("1e-4");
+  EXPECT_TRUE(logic.ok_allowed());
+  EXPECT_EQ(settings.tolerance, 1e-4);
 }
 
 struct ShownNameCase {
@@ -58,7 +85,7 @@ struct ShownNameCase {
   std::string (OptionsLogic::*opening)() const;
 };
 
-TEST(OptionsLogic, DerivedNamesFollowTheirFlagAndTheDataBase) {
+TEST(OptionsLogic, DerivedNamesAreTheFilesTheEnginesWrite) {
   const ShownNameCase cases[] = {
       {".evolution", kEvolutionHint, &OptionsLogic::click_write_evolution,
        &OptionsLogic::opening_convergence_name},
@@ -77,11 +104,13 @@ TEST(OptionsLogic, DerivedNamesFollowTheirFlagAndTheDataBase) {
     // The opening leaves the box empty without a data file, even with the flag set.
     EXPECT_EQ(opening_shown_name(true, "", c.suffix), "");
 
+    // The names of the files the engines write: the whole data file name and the suffix.
     RunSettings with_data;
+    with_data.data_file = "/data/run1.txt";
     with_data.data_base_name = "/data/run1";
     OptionsLogic with_base(with_data);
-    EXPECT_EQ((with_base.*c.click)(), std::string("/data/run1") + c.suffix);
-    EXPECT_EQ((with_base.*c.opening)(), std::string("/data/run1") + c.suffix);
+    EXPECT_EQ((with_base.*c.click)(), std::string("/data/run1.txt") + c.suffix);
+    EXPECT_EQ((with_base.*c.opening)(), std::string("/data/run1.txt") + c.suffix);
     EXPECT_EQ((with_base.*c.click)(), "");
   }
   EXPECT_EQ(std::string(kEvolutionHint),
@@ -157,4 +186,18 @@ TEST_F(OptionsLogicStorage, UntickingEmptiesTheNameAtOnceAndCancelKeepsTheFlagSe
   }
   EXPECT_TRUE(settings.use_alternative_file);
   EXPECT_EQ(settings.alternative_file, "");
+}
+
+TEST(OptionsLogic, DukDebugNameFollowsTheAlternativeFileDukReads) {
+  RunSettings settings;
+  settings.data_file = "/data/run1.txt";
+  settings.duk_verbose = true;
+  OptionsLogic logic(settings);
+  EXPECT_EQ(logic.opening_duk_debug_name(), "/data/run1.txt.DUKdebug");
+  FakeFilePicker picker;
+  picker.open_answers = {"/data/other.txt"};
+  logic.click_use_alternative_file(picker);
+  EXPECT_EQ(logic.duk_debug_name(), "/data/other.txt.DUKdebug");
+  logic.click_use_alternative_file(picker);  // unticked: DUK reads the data file again
+  EXPECT_EQ(logic.duk_debug_name(), "/data/run1.txt.DUKdebug");
 }

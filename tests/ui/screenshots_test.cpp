@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -126,6 +127,7 @@ TEST(Screenshots, MainWindow) {
 
 TEST(Screenshots, OptionsDialog) {
   RunSettings settings;
+  settings.data_file = "/home/user/experiments/2024-03/array_run1.txt";
   settings.data_base_name = "/home/user/experiments/2024-03/array_run1";
   settings.write_evolution = true;
   settings.use_tolerance = true;
@@ -135,6 +137,9 @@ TEST(Screenshots, OptionsDialog) {
   {
     OptionsDialog dialog(settings, picker, nullptr);
     save(&dialog, "options_dialog");
+    // A tolerance that is no number: said beside the box, OK held back.
+    child<QLineEdit>(&dialog, "tolerance")->setText("1,5e-4");
+    save(&dialog, "options_dialog_bad_tolerance");
   }
   settings.run_orlo = false;
   OptionsDialog dialog(settings, picker, nullptr);
@@ -149,8 +154,9 @@ TEST(Screenshots, ImportDialog) {
   dialog.append_verbose("swirl.1.spot: SPOT output, 8448 spots; X is Cy5\r\n");
   dialog.set_status("Imported 8448 spots, 4 pairs into SwirlSample-imported.txt\r\n");
   QCoreApplication::processEvents();
-  // Not yet made to fit a 200 % screen of 1000 pixels: it asks for about 1016.
-  save(&dialog, "import_dialog", ScreenFit::kNotChecked);
+  save(&dialog, "import_dialog");
+  child<QPushButton>(&dialog, "show_columns")->click();
+  save(&dialog, "import_dialog_columns");
 }
 
 TEST(Screenshots, AboutBox) {
