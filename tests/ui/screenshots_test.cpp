@@ -9,10 +9,12 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
+#include <QTextBrowser>
 #include <memory>
 
 #include "support/test_files.h"
 #include "ui/about_box.h"
+#include "ui/help_window.h"
 #include "ui/import_dialog.h"
 #include "ui/main_dialog.h"
 #include "ui/options_dialog.h"
@@ -156,6 +158,13 @@ TEST(Screenshots, ImportDialog) {
   QCoreApplication::processEvents();
   // Not yet made to fit a 200 % screen of 1000 pixels: it asks for about 1016.
   save(&dialog, "import_dialog", ScreenFit::kNotChecked);
+}
+
+TEST(Screenshots, HelpWindowWithTheManual) {
+  HelpWindow help(ORLO_DUK_MANUAL_FILE, nullptr);
+  EXPECT_TRUE(
+      child<QTextBrowser>(&help, "help_browser")->toPlainText().contains("A run in four steps"));
+  save(&help, "help_window");
 }
 
 TEST(Screenshots, AboutBox) {
