@@ -261,6 +261,8 @@ KINDS
 THE CUT
   The genes at adj.P.Val <= 0.05 when RESULTS has adjusted p-values, else the 100 genes with
   the largest lambda; --top N takes the N genes with the largest lambda in either case.
+  A gene whose logFC or AveExpr lies far beyond all others (a mean near zero) is drawn just
+  inside the edge of the MA or volcano plot, ringed; the legend counts them.
 
   orlo-duk plot /d/run1.tsv --kind ma -o run1-ma.pdf
   orlo-duk plot /d/run1.sig --kind fit --model /d/run1.mod -o run1-fit.png --dpi 600

@@ -19,8 +19,8 @@ class Columns {
   int required(const std::string& name, const std::string& hint = {}) const {
     const int k = table_.column_index(name);
     if (k < 0)
-      throw ImportError(label_ + ": this " + std::string(source_name(source_)) +
-                        " has no column \"" + name + "\"" + hint);
+      throw ImportError(label_ + " (" + std::string(source_name(source_)) + ") has no column \"" +
+                        name + "\"" + hint);
     return k;
   }
   // The first of `names` that the table has, or -1.
@@ -29,6 +29,7 @@ class Columns {
       if (const int k = table_.column_index(name); k >= 0) return k;
     return -1;
   }
+  const std::string& label() const { return label_; }
   // The first of `names`, or a failure naming the first.
   int first_of(std::initializer_list<std::string_view> names) const {
     const int k = optional(names);
@@ -39,10 +40,7 @@ class Columns {
   const TextTable& table_;
   const std::string& label_;
   SourceKind source_;
-  friend const std::string& label_of(const Columns& columns);
 };
-
-const std::string& label_of(const Columns& columns) { return columns.label_; }
 
 std::vector<std::optional<Intensity>> intensities(const TextTable& table, int column) {
   std::vector<std::optional<Intensity>> values;
@@ -116,22 +114,19 @@ void read_spot(const TextTable& table, const Columns& columns, const ImportSetti
 void read_generic(const TextTable& table, const Columns& columns, const ImportSettings& settings,
                   SlideReading& slide) {
   const GenericColumns& names = settings.columns;
-  // A table without the foreground columns is most likely not meant as a generic one.
-  for (const auto& [name, flag] :
-       {std::pair{&names.red, "--red-column"}, std::pair{&names.green, "--green-column"}})
+  // A table without the foreground columns is most likely not meant as a generic one. The
+  // hints name the columns by role, as both front ends let the user name them.
+  for (const auto& [name, role] : {std::pair{&names.red, "red (Cy5) foreground"},
+                                   std::pair{&names.green, "green (Cy3) foreground"}})
     if (table.column_index(*name) < 0)
-      throw ImportError(label_of(columns) +
-                        ": not GenePix results or SPOT output, and no column \"" + *name +
-                        "\" for a generic table (name it with " + flag + ")");
+      throw ImportError(columns.label() + ": not GenePix results or SPOT output, and no column \"" +
+                        *name + "\" for a generic table (name its " + role + " column)");
   slide.red = intensities(table, columns.required(names.red));
   slide.green = intensities(table, columns.required(names.green));
   if (settings.background == Background::subtract) {
-    const std::string hint = " (name it with --red-background-column, or use --background none)";
+    const std::string hint = " (name the background columns, or do not subtract background)";
     slide.red_background = intensities(table, columns.required(names.red_background, hint));
-    slide.green_background = intensities(
-        table, columns.required(names.green_background,
-                                " (name it with --green-background-column, or use --background "
-                                "none)"));
+    slide.green_background = intensities(table, columns.required(names.green_background, hint));
   }
   if (const int k = table.column_index(names.id); k >= 0) slide.ids = texts(table, k);
   if (const int k = table.column_index(names.name); k >= 0) slide.names = texts(table, k);

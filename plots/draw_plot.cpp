@@ -65,6 +65,20 @@ QImage marker_stamp(const QColor& colour, double radius_device) {
   return stamp;
 }
 
+// A point beyond the axes, drawn at the edge: ringed in the text colour.
+QPen edge_pen(double unit) { return QPen(QColor(kTextColour), 0.8 * unit); }
+
+QImage edge_marker_stamp(const QColor& colour, double radius_device) {
+  QImage stamp = marker_stamp(colour, radius_device);
+  QPainter painter(&stamp);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(kTextColour), std::max(1.0, radius_device * 0.45)));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawEllipse(QPointF(stamp.width() / 2.0, stamp.height() / 2.0), radius_device,
+                      radius_device);
+  return stamp;
+}
+
 void draw_points(QPainter& painter, const PlotFigure& figure, const PlotFrame& frame, double unit) {
   const bool raster =
       painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Raster;
@@ -78,25 +92,29 @@ void draw_points(QPainter& painter, const PlotFigure& figure, const PlotFrame& f
       const double radius = kMarkerRadius * unit;
       if (raster) {
         const QImage stamp = marker_stamp(colour, radius * device_scale);
+        const QImage edge_stamp = edge_marker_stamp(colour, radius * device_scale);
         const double half = stamp.width() / 2.0;
         painter.save();
         painter.resetTransform();
         for (const PlotPoint& point : figure.points) {
           if (point.series != static_cast<int>(s)) continue;
-          if (!frame.x.shows(point.x) || !frame.y.shows(point.y)) continue;
+          const ShownPlace place = shown_place(figure, point);
+          if (!frame.x.shows(place.x) || !frame.y.shows(place.y)) continue;
           const QPointF at =
-              to_device.map(QPointF(frame.surface_x(point.x), frame.surface_y(point.y)));
+              to_device.map(QPointF(frame.surface_x(place.x), frame.surface_y(place.y)));
           if (!std::isfinite(at.x()) || !std::isfinite(at.y())) continue;
-          painter.drawImage(QPointF(std::round(at.x() - half), std::round(at.y() - half)), stamp);
+          painter.drawImage(QPointF(std::round(at.x() - half), std::round(at.y() - half)),
+                            place.at_edge ? edge_stamp : stamp);
         }
         painter.restore();
       } else {
-        painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
         for (const PlotPoint& point : figure.points) {
           if (point.series != static_cast<int>(s)) continue;
-          if (!frame.x.shows(point.x) || !frame.y.shows(point.y)) continue;
-          painter.drawEllipse(QPointF(frame.surface_x(point.x), frame.surface_y(point.y)), radius,
+          const ShownPlace place = shown_place(figure, point);
+          if (!frame.x.shows(place.x) || !frame.y.shows(place.y)) continue;
+          painter.setPen(place.at_edge ? edge_pen(unit) : QPen(Qt::NoPen));
+          painter.drawEllipse(QPointF(frame.surface_x(place.x), frame.surface_y(place.y)), radius,
                               radius);
         }
       }
@@ -118,45 +136,93 @@ void draw_line(QPainter& painter, const PlotLine& line, const PlotFrame& frame, 
   painter.drawPolyline(polygon);
 }
 
-// The legend row: a marker or a line sample, the label and, for series, the count.
-void draw_legend(QPainter& painter, const PlotFigure& figure, const Texts& texts, double left,
-                 double top, double unit) {
-  const QFontMetricsF metrics(texts.legend, painter.device());
-  const double middle = top + metrics.height() / 2;
-  double x = left;
-  painter.setFont(texts.legend);
+// One entry of the legend: a sample (a marker, a line, or none) and its text.
+struct LegendItem {
+  enum class Sample { marker, edge_marker, line, none } sample;
+  QColor colour;
+  bool dashed;
+  QString text;
+};
+
+std::vector<LegendItem> legend_items(const PlotFigure& figure) {
+  std::vector<LegendItem> items;
   std::vector<int> counts(figure.series.size(), 0);
   for (const PlotPoint& point : figure.points) ++counts[point.series];
-  for (std::size_t s = 0; s < figure.series.size(); ++s) {
-    const double r = kMarkerRadius * unit * 1.6;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour_of(figure.series[s].colour, std::max(0.7, figure.series[s].opacity)));
-    painter.drawEllipse(QPointF(x + r, middle), r, r);
-    x += 2 * r + kGap * unit * 0.6;
-    const QString text =
-        QString::fromStdString(figure.series[s].label) + QString(" (%1)").arg(counts[s]);
-    painter.setPen(QColor(kTextColour));
-    painter.drawText(QPointF(x, top + metrics.ascent()), text);
-    x += metrics.horizontalAdvance(text) + 3 * kGap * unit;
+  for (std::size_t s = 0; s < figure.series.size(); ++s)
+    items.push_back(
+        {LegendItem::Sample::marker,
+         colour_of(figure.series[s].colour, std::max(0.7, figure.series[s].opacity)), false,
+         QString::fromStdString(figure.series[s].label) + QString(" (%1)").arg(counts[s])});
+  for (const PlotLine& line : figure.lines)
+    if (!line.label.empty())
+      items.push_back({LegendItem::Sample::line, colour_of(line.colour), line.dashed,
+                       QString::fromStdString(line.label)});
+  if (const int at_edge = points_at_edge(figure); at_edge > 0)
+    items.push_back({LegendItem::Sample::edge_marker, colour_of(kCrowdColour, 0.7), false,
+                     QString("%1 beyond the axes, at the edge").arg(at_edge)});
+  if (figure.left_out > 0)
+    items.push_back(
+        {LegendItem::Sample::none, QColor(), false, QString("%1 not shown").arg(figure.left_out)});
+  return items;
+}
+
+double sample_width(const LegendItem& item, double unit) {
+  switch (item.sample) {
+    case LegendItem::Sample::marker:
+    case LegendItem::Sample::edge_marker:
+      return 2 * kMarkerRadius * unit * 1.6 + kGap * unit * 0.6;
+    case LegendItem::Sample::line:
+      return 14 * unit + kGap * unit * 0.6;
+    case LegendItem::Sample::none:
+      break;
   }
-  for (const PlotLine& line : figure.lines) {
-    if (line.label.empty()) continue;
-    QPen pen(colour_of(line.colour), kLineWidth * unit);
-    if (line.dashed) pen.setStyle(Qt::DashLine);
-    painter.setPen(pen);
-    const double length = 14 * unit;
-    painter.drawLine(QPointF(x, middle), QPointF(x + length, middle));
-    x += length + kGap * unit * 0.6;
-    painter.setPen(QColor(kTextColour));
-    const QString text = QString::fromStdString(line.label);
-    painter.drawText(QPointF(x, top + metrics.ascent()), text);
-    x += metrics.horizontalAdvance(text) + 3 * kGap * unit;
+  return 0;
+}
+
+// The legend below the title, wrapped onto as many lines as the width needs. With `draw` unset
+// it only measures. Returns the number of lines.
+int lay_out_legend(QPainter& painter, const PlotFigure& figure, const Texts& texts, double left,
+                   double right, double top, double unit, bool draw) {
+  const QFontMetricsF metrics(texts.legend, painter.device());
+  const double item_gap = 3 * kGap * unit;
+  double x = left;
+  int lines = 1;
+  painter.setFont(texts.legend);
+  for (const LegendItem& item : legend_items(figure)) {
+    const double width = sample_width(item, unit) + metrics.horizontalAdvance(item.text);
+    if (x > left && x + width > right) {
+      ++lines;
+      x = left;
+    }
+    const double line_top = top + (lines - 1) * metrics.height();
+    const double middle = line_top + metrics.height() / 2;
+    if (draw) {
+      const double r = kMarkerRadius * unit * 1.6;
+      switch (item.sample) {
+        case LegendItem::Sample::marker:
+        case LegendItem::Sample::edge_marker:
+          painter.setPen(item.sample == LegendItem::Sample::edge_marker ? edge_pen(unit)
+                                                                        : QPen(Qt::NoPen));
+          painter.setBrush(item.colour);
+          painter.drawEllipse(QPointF(x + r, middle), r, r);
+          break;
+        case LegendItem::Sample::line: {
+          QPen pen(item.colour, kLineWidth * unit);
+          if (item.dashed) pen.setStyle(Qt::DashLine);
+          painter.setPen(pen);
+          painter.drawLine(QPointF(x, middle), QPointF(x + 14 * unit, middle));
+          break;
+        }
+        case LegendItem::Sample::none:
+          break;
+      }
+      painter.setPen(QColor(kTextColour));
+      painter.drawText(QPointF(x + sample_width(item, unit), line_top + metrics.ascent()),
+                       item.text);
+    }
+    x += width + item_gap;
   }
-  if (figure.left_out > 0) {
-    painter.setPen(QColor(kTextColour));
-    painter.drawText(QPointF(x, top + metrics.ascent()),
-                     QString("%1 not shown").arg(figure.left_out));
-  }
+  return lines;
 }
 
 }  // namespace
@@ -184,10 +250,14 @@ PlotFrame draw_plot(QPainter& painter, const PlotFigure& figure, const QRectF& b
     y_label_width =
         std::max(y_label_width, text_metrics.horizontalAdvance(QString::fromStdString(tick.label)));
   const double pad = kPad * unit, gap = kGap * unit, tick_length = kTickLength * unit;
-  const double top =
-      bounds.top() + pad + title_metrics.height() + gap * 0.5 + legend_metrics.height() + gap * 2;
   const double left =
       bounds.left() + pad + text_metrics.height() + gap + y_label_width + gap * 0.5 + tick_length;
+  // The legend wraps onto further lines when the plot is narrow.
+  const double legend_top = bounds.top() + pad + title_metrics.height() + gap * 0.5;
+  const double legend_right = bounds.right() - pad;
+  const int legend_lines =
+      lay_out_legend(painter, figure, texts, left, legend_right, legend_top, unit, false);
+  const double top = legend_top + legend_lines * legend_metrics.height() + gap * 2;
   const double bottom = bounds.bottom() - pad - text_metrics.height() - gap * 0.5 -
                         text_metrics.height() - gap * 0.5 - tick_length;
   const double right = bounds.right() - pad - 3 * gap;
@@ -204,8 +274,7 @@ PlotFrame draw_plot(QPainter& painter, const PlotFigure& figure, const QRectF& b
   painter.setFont(texts.title);
   painter.drawText(QPointF(left, bounds.top() + pad + title_metrics.ascent()),
                    QString::fromStdString(figure.title));
-  draw_legend(painter, figure, texts, left, bounds.top() + pad + title_metrics.height() + gap * 0.5,
-              unit);
+  lay_out_legend(painter, figure, texts, left, legend_right, legend_top, unit, true);
 
   // Grid, ticks and tick labels.
   painter.setFont(texts.text);
@@ -267,7 +336,8 @@ PlotFrame draw_plot(QPainter& painter, const PlotFigure& figure, const QRectF& b
       const bool is_marked = marked.count(point.gene) > 0;
       const bool is_selected = point.gene >= 0 && point.gene == decorations.selected_gene;
       if (!is_marked && !is_selected) continue;
-      const QPointF at(frame.surface_x(point.x), frame.surface_y(point.y));
+      const ShownPlace place = shown_place(figure, point);
+      const QPointF at(frame.surface_x(place.x), frame.surface_y(place.y));
       if (!std::isfinite(at.x()) || !std::isfinite(at.y())) continue;
       if (is_marked) {
         painter.setPen(QPen(QColor(kMarkColour), 1.5 * unit));

@@ -48,8 +48,10 @@ PlotFigure ma_figure(const GeneResults& results, const GeneCut& cut) {
     xs.push_back(point.x);
     ys.push_back(point.y);
   }
-  figure.x = {"AveExpr (mean log2 intensity)", scale_for(xs, false)};
-  figure.y = {"logFC (log2 mu_X / mu_Y)", scale_for(ys, false)};
+  // A mean near zero gives a logarithm far from the rest: such genes are drawn at the edge
+  // rather than squeezing every other gene into a corner.
+  figure.x = {"AveExpr (mean log2 intensity)", robust_scale_for(xs)};
+  figure.y = {"logFC (log2 mu_X / mu_Y)", robust_scale_for(ys)};
   // Zero lies in the picture even when all genes lean one way, so the lean can be seen.
   if (!xs.empty()) {
     figure.y.scale = scale_for_range(std::min(figure.y.scale.low, 0.0),

@@ -2,6 +2,39 @@
 
 #include <cmath>
 
+namespace {
+
+// How far inside the axis range a point beyond it is drawn, as a share of the range: within
+// the range's margin, so the whole marker shows.
+constexpr double kEdgeInset = 0.018;
+
+double clamped(double value, const Scale& scale, bool& moved) {
+  if (value < scale.low) {
+    moved = true;
+    return scale.from_unit(kEdgeInset);
+  }
+  if (value > scale.high) {
+    moved = true;
+    return scale.from_unit(1.0 - kEdgeInset);
+  }
+  return value;
+}
+
+}  // namespace
+
+ShownPlace shown_place(const PlotFigure& figure, const PlotPoint& point) {
+  bool moved = false;
+  const double x = clamped(point.x, figure.x.scale, moved);
+  const double y = clamped(point.y, figure.y.scale, moved);
+  return {x, y, moved};
+}
+
+int points_at_edge(const PlotFigure& figure) {
+  int count = 0;
+  for (const PlotPoint& point : figure.points) count += shown_place(figure, point).at_edge;
+  return count;
+}
+
 int nearest_point(const PlotFigure& figure, const PlotFrame& frame, double sx, double sy,
                   double radius) {
   int nearest = -1;
@@ -9,8 +42,9 @@ int nearest_point(const PlotFigure& figure, const PlotFrame& frame, double sx, d
   double nearest_square = radius * radius;
   for (std::size_t k = 0; k < figure.points.size(); ++k) {
     const PlotPoint& point = figure.points[k];
-    if (!frame.x.shows(point.x) || !frame.y.shows(point.y)) continue;
-    const double dx = frame.surface_x(point.x) - sx, dy = frame.surface_y(point.y) - sy;
+    const ShownPlace place = shown_place(figure, point);
+    if (!frame.x.shows(place.x) || !frame.y.shows(place.y)) continue;
+    const double dx = frame.surface_x(place.x) - sx, dy = frame.surface_y(place.y) - sy;
     const double square = dx * dx + dy * dy;
     const bool on_top = figure.series[point.series].on_top;
     if (square > nearest_square) continue;

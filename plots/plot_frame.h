@@ -20,8 +20,19 @@ struct PlotFrame {
   }
 };
 
+// Where a point is drawn: at its values, or, for a value beyond the figure's own axis range
+// (an outlier the range leaves out), just inside the edge of that range, flagged.
+struct ShownPlace {
+  double x;
+  double y;
+  bool at_edge;
+};
+ShownPlace shown_place(const PlotFigure& figure, const PlotPoint& point);
+// How many points are drawn at the edge.
+int points_at_edge(const PlotFigure& figure);
+
 // The index in figure.points of the point nearest to the surface place (sx, sy) among those
-// shown in the frame and no farther than `radius`; -1 when there is none. Of equally near
-// points the one drawn last (on top) wins, as the eye sees it.
+// shown in the frame (at their shown places) and no farther than `radius`; -1 when there is none.
+// Of equally near points the one drawn last (on top) wins, as the eye sees it.
 int nearest_point(const PlotFigure& figure, const PlotFrame& frame, double sx, double sy,
                   double radius);

@@ -99,7 +99,7 @@ std::string save_plot(const PlotFigure& figure, const std::string& path, const P
     case PlotFormat::unknown:
       break;
   }
-  QSaveFile file(QString::fromStdString(path));
+  QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
   if (!file.open(QIODevice::WriteOnly))
     return "'" + path + "' cannot be written: " + file.errorString().toStdString();
   if (file.write(bytes) != bytes.size() || !file.commit())

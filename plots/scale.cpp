@@ -115,6 +115,24 @@ Scale scale_for(const std::vector<double>& values, bool log) {
   return scale_for_range(low, high, log);
 }
 
+Scale robust_scale_for(const std::vector<double>& values) {
+  constexpr std::size_t kFewestToTell = 20;
+  constexpr double kReach = 0.5;
+  std::vector<double> finite;
+  for (const double value : values)
+    if (std::isfinite(value)) finite.push_back(value);
+  if (finite.size() < kFewestToTell) return scale_for(values, false);
+  std::sort(finite.begin(), finite.end());
+  const std::size_t n = finite.size();
+  const double low = finite[n / 100], high = finite[n - 1 - n / 100];
+  const double core = high - low;
+  const double fence_low = low - kReach * core, fence_high = high + kReach * core;
+  if (!(core > 0) || (finite.front() >= fence_low && finite.back() <= fence_high))
+    return scale_for(values, false);
+  return scale_for_range(std::max(finite.front(), fence_low), std::min(finite.back(), fence_high),
+                         false);
+}
+
 std::vector<Tick> ticks_for(const Scale& scale, int most) {
   if (!scale.log) return linear_ticks(scale.low, scale.high, most);
   const double low_t = std::log10(scale.low), high_t = std::log10(scale.high);

@@ -30,6 +30,12 @@ struct Scale {
 // one unit around them (half a decade on a log scale); no value gives 0..1 (1..10 for log).
 Scale scale_for(const std::vector<double>& values, bool log);
 
+// A linear scale for values with a few far outliers: when some values lie more than half the
+// central range (1st to 99th percentile) beyond it, the scale ends there and those values are
+// left for the plot to show at its edge; otherwise the same as scale_for. Needs 20 finite
+// values to tell; with fewer it is scale_for.
+Scale robust_scale_for(const std::vector<double>& values);
+
 // The same, for the range low..high directly (low <= high).
 Scale scale_for_range(double low, double high, bool log);
 

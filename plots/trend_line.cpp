@@ -7,6 +7,9 @@
 namespace {
 
 constexpr std::size_t kFewestNeighbours = 10;
+// With this many points or more, the smallest and largest 1 % of x lie outside the trend.
+constexpr std::size_t kTrimmedFewest = 200;
+constexpr std::size_t kTailDivisor = 100;
 
 double tricube(double distance) {
   const double t = 1.0 - distance * distance * distance;
@@ -26,7 +29,11 @@ TrendLine trend_line(const std::vector<double>& x, const std::vector<double>& y,
   if (n < 2 || !(pairs.back().first > pairs.front().first) || grid_count < 2) return trend;
   const std::size_t neighbours =
       std::min(n, std::max(kFewestNeighbours, static_cast<std::size_t>(std::ceil(span * n))));
-  const double x_low = pairs.front().first, x_high = pairs.back().first;
+  // The trend is drawn where the points are: a few far outliers on either side would otherwise
+  // stretch it over empty space, where a local line says nothing.
+  const std::size_t tail = n >= kTrimmedFewest ? n / kTailDivisor : 0;
+  const double x_low = pairs[tail].first, x_high = pairs[n - 1 - tail].first;
+  if (!(x_high > x_low)) return trend;
 
   for (int k = 0; k < grid_count; ++k) {
     const double place = x_low + (x_high - x_low) * k / (grid_count - 1);

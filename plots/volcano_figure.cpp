@@ -26,7 +26,9 @@ PlotFigure volcano_figure(const GeneResults& results, const GeneCut& cut) {
     xs.push_back(point.x);
     ys.push_back(point.y);
   }
-  figure.x = {"logFC (log2 mu_X / mu_Y)", scale_for(xs, false)};
+  // Far logFC outliers (a mean near zero) go to the edge; the statistic's axis shows all, its
+  // far values being the genes that matter.
+  figure.x = {"logFC (log2 mu_X / mu_Y)", robust_scale_for(xs)};
   figure.y = {by_p ? "-log10 P.Value" : "lambda", scale_for(ys, false)};
   // The statistic starts at zero; the axis too, so heights compare.
   if (!ys.empty())

@@ -5,13 +5,20 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include "import/run_import.h"
 #include "ui/file_picker.h"
@@ -19,6 +26,9 @@
 #include "ui/text_boxes.h"
 
 namespace {
+
+// Room for a window's title bar and the desktop's panel, in pixels.
+constexpr int kScreenRoomForFrame = 80;
 
 QString to_qt(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -61,6 +71,11 @@ ImportDialog::ImportDialog(FilePicker& picker, QWidget* parent)
   lay_out();
   show_settings();
   connect_controls();
+  // As large as the choices ask, but never beyond the screen (with room for a title bar).
+  if (const QScreen* shown_on = screen()) {
+    const QSize room = shown_on->availableGeometry().size() - QSize(0, kScreenRoomForFrame);
+    resize(sizeHint().expandedTo(QSize(0, 0)).boundedTo(room));
+  }
 }
 
 ImportDialog::~ImportDialog() {
@@ -89,6 +104,17 @@ void ImportDialog::create_controls() {
        &normalisation_word);
   foreground_ = make_list("genepix_foreground", kForegroundTip, this);
   fill(foreground_, {GenepixForeground::median, GenepixForeground::mean}, &genepix_foreground_word);
+  show_columns_ = make_button(kGenericColumnsButton, "show_columns", this);
+  show_columns_->setCheckable(true);
+  show_columns_->setToolTip(QString::fromUtf8(kGenericColumnsTip));
+  columns_group_ = new QGroupBox(this);
+  columns_group_->setObjectName("columns_group");
+  columns_group_->setToolTip(QString::fromUtf8(kGenericColumnsTip));
+  columns_group_->hide();
+  for (std::size_t k = 0; k < std::size(kGenericColumns); ++k) {
+    column_edits_[k] = new QLineEdit(columns_group_);
+    column_edits_[k]->setObjectName(QString("column_%1").arg(k));
+  }
   output_box_ = make_read_only_box("output_box", this);
   pick_output_ = make_button("Save As...", "pick_output", this);
   status_ = new QLabel(this);
@@ -109,10 +135,12 @@ void ImportDialog::create_controls() {
 void ImportDialog::lay_out() {
   const int line = fontMetrics().lineSpacing();
   for (QPlainTextEdit* box : {targets_box_, gal_box_, output_box_}) {
-    box->setFixedHeight(2 * line + 2 * box->frameWidth() + 8);
+    // Two whole lines and the box's margins, with a little slack for rounding at large scalings.
+    box->setFixedHeight(2 * line + 2 * box->frameWidth() +
+                        2 * qCeil(box->document()->documentMargin()) + 4);
     box->setMinimumWidth(40 * fontMetrics().averageCharWidth());
   }
-  log_box_->setMinimumHeight(8 * line);
+  log_box_->setMinimumHeight(4 * line);
   // Wrapped labels get the height of two lines, so that a long status is never cut.
   for (QLabel* label : {status_, targets_problem_}) label->setMinimumHeight(2 * line);
 
@@ -125,7 +153,12 @@ void ImportDialog::lay_out() {
     row->addLayout(column);
     return row;
   };
-  auto* form = new QFormLayout;
+  // The choices scroll where the screen is too short for them (a 200 % screen, the column
+  // names shown); the log, the status and the buttons stay in view.
+  auto* choices = new QWidget;
+  choices->setObjectName("choices");
+  auto* form = new QFormLayout(choices);
+  form->setContentsMargins(0, 0, 0, 0);
   form->addRow(tr("Targets table:"), file_row(targets_box_, {pick_targets_}));
   form->addRow(QString(), targets_problem_);
   form->addRow(tr("Channel X sample:"), x_sample_);
@@ -134,6 +167,19 @@ void ImportDialog::lay_out() {
   form->addRow(tr("Background:"), background_);
   form->addRow(tr("Normalisation:"), normalisation_);
   form->addRow(tr("GenePix foreground:"), foreground_);
+  // The eight column names in two columns of label and edit.
+  auto* columns = new QGridLayout(columns_group_);
+  for (std::size_t k = 0; k < std::size(kGenericColumns); ++k) {
+    auto* label =
+        new QLabel(QString::fromUtf8(generic_column_label(kGenericColumns[k])), columns_group_);
+    label->setBuddy(column_edits_[k]);
+    const int row = static_cast<int>(k / 2);
+    const int column = static_cast<int>(k % 2) * 2;
+    columns->addWidget(label, row, column);
+    columns->addWidget(column_edits_[k], row, column + 1);
+  }
+  form->addRow(QString(), show_columns_);
+  form->addRow(columns_group_);
   form->addRow(tr("Data file to write:"), file_row(output_box_, {pick_output_}));
 
   auto* buttons = new QHBoxLayout;
@@ -141,8 +187,17 @@ void ImportDialog::lay_out() {
   buttons->addWidget(import_);
   buttons->addWidget(close_);
 
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName("choices_scroll");
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidget(choices);
+  scroll->setMinimumWidth(choices->sizeHint().width() +
+                          scroll->verticalScrollBar()->sizeHint().width());
+
   auto* window = new QVBoxLayout(this);
-  window->addLayout(form);
+  window->addWidget(scroll, 3);
   window->addWidget(log_box_, 1);
   window->addWidget(status_);
   window->addWidget(progress_);
@@ -186,6 +241,13 @@ void ImportDialog::connect_controls() {
     logic_.choose_genepix_foreground(
         static_cast<GenepixForeground>(foreground_->itemData(index).toInt()));
   });
+  connect(show_columns_, &QPushButton::toggled, columns_group_, &QWidget::setVisible);
+  for (std::size_t k = 0; k < std::size(kGenericColumns); ++k)
+    connect(column_edits_[k], &QLineEdit::editingFinished, this, [this, k] {
+      logic_.name_generic_column(kGenericColumns[k], column_edits_[k]->text().toStdString());
+      column_edits_[k]->setText(
+          QString::fromStdString(generic_column_of(logic_.settings().columns, kGenericColumns[k])));
+    });
   connect(import_, &QPushButton::clicked, this, &ImportDialog::start_import);
   connect(close_, &QPushButton::clicked, this, &ImportDialog::reject);
 }
@@ -211,6 +273,9 @@ void ImportDialog::show_settings() {
   select(background_, static_cast<int>(settings.background));
   select(normalisation_, static_cast<int>(settings.normalisation));
   select(foreground_, static_cast<int>(settings.genepix_foreground));
+  for (std::size_t k = 0; k < std::size(kGenericColumns); ++k)
+    column_edits_[k]->setText(
+        QString::fromStdString(generic_column_of(settings.columns, kGenericColumns[k])));
   output_box_->setPlainText(path_to_qt(settings.output_file));
   import_->setEnabled(logic_.can_import() && !worker_.joinable());
 }
@@ -224,7 +289,7 @@ void ImportDialog::start_import() {
   status_->clear();
   for (QWidget* control : std::initializer_list<QWidget*>{
            import_, close_, pick_targets_, pick_gal_, clear_gal_, pick_output_, x_sample_,
-           y_sample_, background_, normalisation_, foreground_})
+           y_sample_, background_, normalisation_, foreground_, columns_group_})
     control->setEnabled(false);
   progress_->setRange(0, 0);  // busy: the import steps once per slide, not known beforehand
   const ImportSettings settings = logic_.settings();
@@ -240,9 +305,9 @@ void ImportDialog::finish_import() {
   if (succeeded) imported_file_ = logic_.settings().output_file;
   progress_->setRange(0, 1);
   progress_->setValue(succeeded ? 1 : 0);
-  for (QWidget* control :
-       std::initializer_list<QWidget*>{close_, pick_targets_, pick_gal_, pick_output_, x_sample_,
-                                       y_sample_, background_, normalisation_, foreground_})
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           close_, pick_targets_, pick_gal_, pick_output_, x_sample_, y_sample_, background_,
+           normalisation_, foreground_, columns_group_})
     control->setEnabled(true);
   show_settings();
   if (!succeeded) status_->setText(tr("The import failed; the log says why."));

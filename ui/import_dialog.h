@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -9,6 +10,8 @@
 
 class FilePicker;
 class QComboBox;
+class QGroupBox;
+class QLineEdit;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -75,6 +78,9 @@ class ImportDialog : public QDialog, public StatusReporter {
   QComboBox* background_ = nullptr;
   QComboBox* normalisation_ = nullptr;
   QComboBox* foreground_ = nullptr;
+  QPushButton* show_columns_ = nullptr;
+  QGroupBox* columns_group_ = nullptr;
+  QLineEdit* column_edits_[std::size(kGenericColumns)] = {};
   QPlainTextEdit* output_box_ = nullptr;
   QPushButton* pick_output_ = nullptr;
   QLabel* status_ = nullptr;

@@ -14,6 +14,59 @@ std::string propose_import_output(const std::string& targets_file) {
   return (targets.parent_path() / (targets.stem().string() + kImportedSuffix)).string();
 }
 
+const char* generic_column_label(GenericColumn which) {
+  switch (which) {
+    case GenericColumn::red:
+      return "Red (Cy5) foreground:";
+    case GenericColumn::green:
+      return "Green (Cy3) foreground:";
+    case GenericColumn::red_background:
+      return "Red background:";
+    case GenericColumn::green_background:
+      return "Green background:";
+    case GenericColumn::id:
+      return "Spot ID:";
+    case GenericColumn::name:
+      return "Spot name:";
+    case GenericColumn::block:
+      return "Print-tip block:";
+    case GenericColumn::flags:
+      break;
+  }
+  return "Flags:";
+}
+
+std::string& generic_column_of(GenericColumns& columns, GenericColumn which) {
+  switch (which) {
+    case GenericColumn::red:
+      return columns.red;
+    case GenericColumn::green:
+      return columns.green;
+    case GenericColumn::red_background:
+      return columns.red_background;
+    case GenericColumn::green_background:
+      return columns.green_background;
+    case GenericColumn::id:
+      return columns.id;
+    case GenericColumn::name:
+      return columns.name;
+    case GenericColumn::block:
+      return columns.block;
+    case GenericColumn::flags:
+      break;
+  }
+  return columns.flags;
+}
+
+const std::string& generic_column_of(const GenericColumns& columns, GenericColumn which) {
+  return generic_column_of(const_cast<GenericColumns&>(columns), which);
+}
+
+void ImportLogic::name_generic_column(GenericColumn which, const std::string& name) {
+  generic_column_of(settings_.columns, which) =
+      name.empty() ? generic_column_of(GenericColumns{}, which) : name;
+}
+
 ImportLogic::ImportLogic(ImportSettings remembered) : settings_(std::move(remembered)) {
   if (settings_.targets_file.empty()) return;
   // The remembered table may have changed or gone since; read it again.

@@ -17,6 +17,27 @@ inline constexpr const char* kImportedSuffix = "-imported.txt";
 // ("/d/SwirlSample.txt" gives "/d/SwirlSample-imported.txt").
 std::string propose_import_output(const std::string& targets_file);
 
+// The columns a generic tab table is read through, in the order the dialog shows them, with
+// their labels.
+enum class GenericColumn { red, green, red_background, green_background, id, name, block, flags };
+inline constexpr GenericColumn kGenericColumns[] = {GenericColumn::red,
+                                                    GenericColumn::green,
+                                                    GenericColumn::red_background,
+                                                    GenericColumn::green_background,
+                                                    GenericColumn::id,
+                                                    GenericColumn::name,
+                                                    GenericColumn::block,
+                                                    GenericColumn::flags};
+const char* generic_column_label(GenericColumn which);
+// The field of `columns` that holds `which`.
+std::string& generic_column_of(GenericColumns& columns, GenericColumn which);
+const std::string& generic_column_of(const GenericColumns& columns, GenericColumn which);
+
+inline constexpr const char* kGenericColumnsButton = "Generic table columns...";
+inline constexpr const char* kGenericColumnsTip =
+    "Column names of a tab table that is neither GenePix results nor SPOT output.\n"
+    "An empty name restores the default.";
+
 class ImportLogic {
  public:
   // Starts from remembered settings (those of the last session, or the defaults).
@@ -46,6 +67,9 @@ class ImportLogic {
   void choose_genepix_foreground(GenepixForeground foreground) {
     settings_.genepix_foreground = foreground;
   }
+
+  // The name of a generic table's column; an empty name restores its default.
+  void name_generic_column(GenericColumn which, const std::string& name);
 
   // Import may be pressed: a targets table whose samples were read, an X sample among them, a
   // Y sample that is another one (or "the other"), and an output name.

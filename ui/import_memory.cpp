@@ -4,6 +4,8 @@
 #include <QSettings>
 #include <QString>
 
+#include "ui/import_logic.h"
+
 namespace {
 
 constexpr const char* kOrganisation = "orlo-duk";
@@ -23,6 +25,13 @@ std::string path_of(const QSettings& store, const char* key) {
   return QFile::encodeName(store.value(key).toString()).toStdString();
 }
 
+// Keys by name rather than by number, so that a reordered list still reads old settings.
+std::string column_key(GenericColumn which) {
+  constexpr const char* kKeys[] = {"red", "green", "red_background", "green_background",
+                                   "id",  "name",  "block",          "flags"};
+  return std::string("columns/") + kKeys[static_cast<int>(which)];
+}
+
 }  // namespace
 
 ImportSettings load_import_settings() {
@@ -40,6 +49,10 @@ ImportSettings load_import_settings() {
       parse_normalisation(text_of(store, "normalisation")).value_or(settings.normalisation);
   settings.genepix_foreground = parse_genepix_foreground(text_of(store, "genepix_foreground"))
                                     .value_or(settings.genepix_foreground);
+  for (GenericColumn which : kGenericColumns) {
+    const std::string name = text_of(store, column_key(which).c_str());
+    if (!name.empty()) generic_column_of(settings.columns, which) = name;
+  }
   return settings;
 }
 
@@ -54,4 +67,7 @@ void save_import_settings(const ImportSettings& settings) {
   store.setValue("background", to_qt(background_word(settings.background)));
   store.setValue("normalisation", to_qt(normalisation_word(settings.normalisation)));
   store.setValue("genepix_foreground", to_qt(genepix_foreground_word(settings.genepix_foreground)));
+  for (GenericColumn which : kGenericColumns)
+    store.setValue(column_key(which).c_str(),
+                   QString::fromStdString(generic_column_of(settings.columns, which)));
 }

@@ -23,6 +23,8 @@
 #include "ui/options_dialog.h"
 #include "ui/pictures.h"
 #include "ui/qt_file_picker.h"
+#include "ui/file_opener.h"
+#include "ui/results_window.h"
 #include "ui/text_boxes.h"
 #include "ui/user_messages.h"
 
@@ -80,6 +82,7 @@ MainDialog::MainDialog(std::string documentation_address, FilePicker* picker)
   refresh_recent_menu();
 
   add_about_menu_entry();
+  add_results_entry();
   progress_->setRange(0, kProgressMaximum);
   progress_->setValue(0);
   clear_stop();

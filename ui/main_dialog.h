@@ -18,7 +18,9 @@
 #include "ui/run_progress.h"
 #include "ui/window_settings.h"
 
+class FileOpener;
 class FilePicker;
+class ResultsWindow;
 class HelpWindow;
 class QAction;
 class QCheckBox;
@@ -35,6 +37,7 @@ class UserMessages;
 inline constexpr const char* kMainWindowTitle = "ORLO and DUK";
 inline constexpr const char* kAboutMenuText = "&About orlo_duk...";
 inline constexpr int kProgressMaximum = 250;
+inline constexpr const char* kResultsButtonText = "Results...";
 
 // The program's window: the three file names, the engine boxes, Options, About, Documentation,
 // Execute and Abort. It is the StatusReporter of every run (status box, verbose box, progress
@@ -83,6 +86,11 @@ class MainDialog : public QDialog, public StatusReporter, public RunWindow {
   // file and a recent one.
   void choose_data_file(const std::string& path);
 
+  // The results window, made on first use; Results... and the end of a run that ran DUK show it.
+  ResultsWindow& results_window();
+  // What the results window's Open and Show in folder use (the desktop's by default).
+  void set_file_opener(std::unique_ptr<FileOpener> opener);
+
   // Escape ends here: it aborts a run, and when idle asks before quitting once the log holds a
   // run.
   void reject() override;
@@ -107,6 +115,9 @@ class MainDialog : public QDialog, public StatusReporter, public RunWindow {
   void connect_controls();
   void connect_name_boxes();
   void add_about_menu_entry();
+  void add_results_entry();
+  void open_results();
+  void show_run_results();
   void add_shortcuts();
 
   void find_file();
@@ -182,6 +193,9 @@ class MainDialog : public QDialog, public StatusReporter, public RunWindow {
   QCheckBox* run_duk_ = nullptr;
   QPlainTextEdit* verbose_box_ = nullptr;
   QAction* about_action_ = nullptr;
+  QPushButton* results_ = nullptr;
+  std::unique_ptr<FileOpener> file_opener_;
+  std::unique_ptr<ResultsWindow> results_window_;
   HelpWindow* help_window_ = nullptr;
   // The labels of Step #1, #2 and #3: "Step #n-", the caption and "File Name:".
   struct StepLabels {

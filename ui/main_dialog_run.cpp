@@ -81,6 +81,7 @@ void MainDialog::finish_run() {
   verbose_box_->show();
   save_log_->setEnabled(!verbose_log_.empty());
   refresh_recent_menu();
+  if (!close_after_run_) show_run_results();
   if (close_after_run_) QDialog::reject();
 }
 

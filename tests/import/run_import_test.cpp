@@ -319,10 +319,10 @@ TEST(RunImport, FailuresNameTheSlideAndWhatIsWrong) {
        Normalisation::automatic, "Error: slide_b.gpr: lists 5 spots, slide_a.gpr 6\r\n"},
       {"unknown source", "", "Spot\tBrightness\nA1\t5\n", Normalisation::automatic,
        "Error: slide_b.gpr: not GenePix results or SPOT output, and no column \"R\" for a generic "
-       "table (name it with --red-column)\r\n"},
+       "table (name its red (Cy5) foreground column)\r\n"},
       {"missing column", "", replaced(slide_b, "\"B532 Median\"", "\"B532 SD\""),
        Normalisation::automatic,
-       "Error: slide_b.gpr: this GenePix results has no column \"B532 Median\"\r\n"},
+       "Error: slide_b.gpr (GenePix results) has no column \"B532 Median\"\r\n"},
       {"more slides than pairs",
        [] {
          std::string targets = "FileName\tCy3\tCy5\n";

@@ -51,6 +51,9 @@ int circles_filled(const QString& svg, Rgb colour) {
   return circles;
 }
 
+// A marker's diameter and a little, in points.
+constexpr double kMarkerSpan = 4.0;
+
 QColor pixel_at(const QImage& image, double x, double y) {
   return image.pixelColor(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
 }
@@ -145,6 +148,22 @@ TEST(DrawPlot, PutsEachPointWhereTheFrameSaysAndMarksSearchHits) {
   EXPECT_NE(ring, QColor(Qt::white));
   EXPECT_GT(ring.red(), ring.blue() + 40);  // orange, blended with white at its edges
   EXPECT_EQ(pixel_at(image, frame.surface_x(2) + 4.5, frame.surface_y(3)), QColor(Qt::white));
+  // A point beyond the figure's range is drawn just inside its edge, where pointing finds it.
+  figure.points.push_back({50, 3, 2, 0});
+  image.fill(Qt::black);
+  {
+    QPainter painter(&image);
+    frame = draw_plot(painter, figure, QRectF(0, 0, 600, 400), 1.0, decorations);
+  }
+  const ShownPlace edge = shown_place(figure, figure.points[2]);
+  ASSERT_TRUE(edge.at_edge);
+  const QColor at_edge = pixel_at(image, frame.surface_x(edge.x), frame.surface_y(edge.y));
+  EXPECT_GT(at_edge.blue(), 200);  // the series' blue, within the ring that flags it
+  EXPECT_LT(at_edge.red(), 100);
+  EXPECT_GT(frame.surface_x(edge.x), frame.left + frame.width - 3 * kMarkerSpan);
+  EXPECT_EQ(nearest_point(figure, frame, frame.surface_x(edge.x), frame.surface_y(edge.y), 2), 2);
+  figure.points.pop_back();
+
   // Zoomed in on the first point, the second leaves the picture.
   decorations.zoomed = true;
   decorations.x_view = {1, 3, false};

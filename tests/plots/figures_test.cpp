@@ -192,6 +192,8 @@ TEST(NearestPoint, FindsThePointUnderThePointerWithinItsRadius) {
   PlotFigure figure;
   figure.series = {{"a", 0, 1, false}, {"b", 0, 1, true}};
   figure.points = {{1, 1, 10, 1}, {1, 1, 11, 0}, {2, 2, 12, 0}, {9, 9, 13, 0}};
+  figure.x.scale = {0, 10, false};
+  figure.y.scale = {0, 10, false};
   PlotFrame frame;
   frame.left = 100;
   frame.top = 50;
@@ -206,4 +208,38 @@ TEST(NearestPoint, FindsThePointUnderThePointerWithinItsRadius) {
   EXPECT_EQ(nearest_point(figure, frame, 110, 130, 3), 0);
   // A point outside the frame's view is not there to be found.
   EXPECT_EQ(nearest_point(figure, frame, 190, -30, 500), 2);
+}
+
+TEST(ShownPlace, PutsAnOutlierBeyondTheFiguresRangeAtItsEdgeAndFindsItThere) {
+  std::vector<double> values;
+  for (int i = 0; i < 100; ++i) values.push_back(i / 10.0);
+  values.push_back(45.0);  // a mean near zero: a logFC far from the rest
+  const Scale robust = robust_scale_for(values);
+  // The 1st and 99th percentiles are 0.1 and 9.9: the range reaches half of 9.8 beyond them,
+  // to 14.8 (the smallest value, 0, lies within), plus the usual 4 % margin.
+  EXPECT_NEAR(robust.low, -0.592, 1e-9);
+  EXPECT_NEAR(robust.high, 15.392, 1e-9);
+  // Without an outlier, or with too few values to tell, the whole range.
+  values.pop_back();
+  EXPECT_NEAR(robust_scale_for(values).high, scale_for(values, false).high, 1e-12);
+  EXPECT_EQ(robust_scale_for({0.0, 100.0}).high, scale_for({0.0, 100.0}, false).high);
+
+  PlotFigure figure;
+  figure.series = {{"a", 0, 1, false}};
+  figure.x.scale = {0, 10, false};
+  figure.y.scale = {0, 10, false};
+  figure.points = {{5, 5, 0, 0}, {45, 5, 1, 0}, {5, -80, 2, 0}};
+  EXPECT_FALSE(shown_place(figure, figure.points[0]).at_edge);
+  const ShownPlace right = shown_place(figure, figure.points[1]);
+  EXPECT_TRUE(right.at_edge);
+  EXPECT_GT(right.x, 9.7);  // inside the range's margin, so the whole marker shows
+  EXPECT_LT(right.x, 10);
+  EXPECT_EQ(right.y, 5);
+  EXPECT_LT(shown_place(figure, figure.points[2]).y, 0.3);
+  EXPECT_EQ(points_at_edge(figure), 2);
+  PlotFrame frame;
+  frame.width = frame.height = 100;
+  frame.x = figure.x.scale;
+  frame.y = figure.y.scale;
+  EXPECT_EQ(nearest_point(figure, frame, 100, 50, 2), 1);
 }

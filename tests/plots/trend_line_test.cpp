@@ -12,14 +12,14 @@ constexpr double kLineTolerance = 1e-9;
 
 TEST(TrendLine, ReproducesAStraightLineAcrossTheRange) {
   std::vector<double> x, y;
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 150; ++i) {
     x.push_back(5.0 + 0.05 * i);
     y.push_back(0.5 - 0.25 * x.back());
   }
   const TrendLine trend = trend_line(x, y, 0.3, 20);
   ASSERT_EQ(trend.x.size(), 20u);
   EXPECT_DOUBLE_EQ(trend.x.front(), 5.0);
-  EXPECT_DOUBLE_EQ(trend.x.back(), 5.0 + 0.05 * 199);
+  EXPECT_DOUBLE_EQ(trend.x.back(), 5.0 + 0.05 * 149);
   for (std::size_t k = 0; k < trend.x.size(); ++k)
     EXPECT_NEAR(trend.y[k], 0.5 - 0.25 * trend.x[k], kLineTolerance) << trend.x[k];
 }
@@ -49,4 +49,18 @@ TEST(TrendLine, IsEmptyWithoutTwoDistinctPlaces) {
   const TrendLine two = trend_line({1.0, 2.0}, {0.0, 1.0}, 0.3, 3);
   ASSERT_EQ(two.y.size(), 3u);
   EXPECT_NEAR(two.y[1], 0.5, kLineTolerance);
+}
+
+TEST(TrendLine, StaysWhereThePointsAreWhenAFewLieFarOut) {
+  std::vector<double> x, y;
+  for (int i = 0; i < 400; ++i) {
+    x.push_back(5.0 + i / 40.0);
+    y.push_back(0.0);
+  }
+  x.push_back(-20.0);  // one spot whose mean lies far below the rest
+  y.push_back(40.0);
+  const TrendLine trend = trend_line(x, y, 0.3, 10);
+  ASSERT_EQ(trend.x.size(), 10u);
+  EXPECT_GE(trend.x.front(), 5.0);
+  for (const double value : trend.y) EXPECT_NEAR(value, 0.0, kLineTolerance);
 }

@@ -117,6 +117,7 @@ TEST(ReadSigResults, ReadsTheResultsDukAppendedToEveryGeneLine) {
   EXPECT_EQ(first.id, "g0");
   EXPECT_EQ(first.name, "n0");
   EXPECT_EQ(first.line, 3);  // below the header and a comment line
+  EXPECT_EQ(first.pairs, 3);
   EXPECT_EQ(first.mu_x, 480.28);
   EXPECT_EQ(first.mu_y, 434.69);
   EXPECT_EQ(first.lambda, 2.771713);

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -79,6 +80,21 @@ TEST(ImportDialog, ImportsSwirlFromTheMainWindowWhichThenOffersTheDataFile) {
   EXPECT_EQ(remembered.output_file, output);
   EXPECT_EQ(remembered.normalisation, Normalisation::none);
   FakeFilePicker unused;
+  {
+    // Generic column names typed into the hidden group are kept as well.
+    ImportDialog first(unused, nullptr);
+    first.show();
+    auto* show_columns = child<QPushButton>(&first, "show_columns");
+    EXPECT_FALSE(child<QWidget>(&first, "columns_group")->isVisible());
+    show_columns->click();
+    EXPECT_TRUE(child<QWidget>(&first, "columns_group")->isVisible());
+    auto* red = child<QLineEdit>(&first, "column_0");
+    EXPECT_EQ(red->text(), "R");
+    red->setText("Cy5 fg");
+    emit red->editingFinished();
+    save_import_settings(first.logic().settings());
+  }
+  EXPECT_EQ(load_import_settings().columns.red, "Cy5 fg");
   ImportDialog again(unused, nullptr);
   EXPECT_EQ(child<QComboBox>(&again, "x_sample")->currentText(), "wild type");
   EXPECT_EQ(child<QComboBox>(&again, "normalisation")->currentText(), "none");

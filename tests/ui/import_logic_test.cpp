@@ -66,4 +66,20 @@ TEST(ImportLogic, RememberedSettingsAreCheckedAgainstTheTargetsAsTheyAreNow) {
   EXPECT_FALSE(gone.can_import());
 }
 
+TEST(ImportLogic, GenericColumnNamesGoIntoTheSettingsAndAnEmptyOneRestoresTheDefault) {
+  ImportLogic logic;
+  logic.name_generic_column(GenericColumn::red, "Cy5 fg");
+  logic.name_generic_column(GenericColumn::flags, "Bad");
+  EXPECT_EQ(logic.settings().columns.red, "Cy5 fg");
+  EXPECT_EQ(logic.settings().columns.flags, "Bad");
+  logic.name_generic_column(GenericColumn::red, "");
+  EXPECT_EQ(logic.settings().columns.red, "R");
+  // Every column has a field of its own.
+  GenericColumns columns;
+  for (GenericColumn which : kGenericColumns) generic_column_of(columns, which) = "x";
+  EXPECT_EQ(columns.red + columns.green + columns.red_background + columns.green_background +
+                columns.id + columns.name + columns.block + columns.flags,
+            "xxxxxxxx");
+}
+
 }  // namespace

@@ -156,8 +156,9 @@ TEST(Screenshots, ImportDialog) {
   dialog.append_verbose("swirl.1.spot: SPOT output, 8448 spots; X is Cy5\r\n");
   dialog.set_status("Imported 8448 spots, 4 pairs into SwirlSample-imported.txt\r\n");
   QCoreApplication::processEvents();
-  // Not yet made to fit a 200 % screen of 1000 pixels: it asks for about 1016.
-  save(&dialog, "import_dialog", ScreenFit::kNotChecked);
+  save(&dialog, "import_dialog");
+  child<QPushButton>(&dialog, "show_columns")->click();
+  save(&dialog, "import_dialog_columns");
 }
 
 TEST(Screenshots, HelpWindowWithTheManual) {
