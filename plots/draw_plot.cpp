@@ -348,7 +348,10 @@ PlotFrame draw_plot(QPainter& painter, const PlotFigure& figure, const QRectF& b
         painter.drawEllipse(at, kSelectedRadius * unit, kSelectedRadius * unit);
         if (!decorations.selected_label.empty()) {
           painter.setFont(texts.text);
-          const QString label = QString::fromStdString(decorations.selected_label);
+          // A gene has a point per channel in the fit plot: say whose each is.
+          QString label = QString::fromStdString(decorations.selected_label);
+          if (figure.kind == PlotKind::fit)
+            label += " (" + QString::fromStdString(figure.series[point.series].label) + ")";
           const double width = text_metrics.horizontalAdvance(label);
           // Beside the point, turned to the inside near the right edge.
           double lx = at.x() + kSelectedRadius * unit + gap * 0.5;

@@ -88,6 +88,22 @@ TEST(SavePlot, EachPlotAsSvgHoldsItsTextsAndOneCirclePerPointInItsSeriesColour) 
   }
 }
 
+TEST(SavePlot, ThePickedGenesLabelNamesItsChannelInTheFitPlotOnly) {
+  TempDir dir;
+  PlotDecorations picked;
+  picked.selected_gene = 0;
+  picked.selected_label = "n0";
+  const PlotFigure fit = fixture_fit();
+  ASSERT_EQ(save_plot(fit, dir.file("fit.svg"), PlotPage{}, &picked), "");
+  const QString fit_svg = QString::fromStdString(read_file(dir.file("fit.svg")));
+  // One point per channel, each labelled with its own.
+  EXPECT_EQ(count_of(fit_svg, ">n0 \\(X\\)</text>"), 1);
+  EXPECT_EQ(count_of(fit_svg, ">n0 \\(Y\\)</text>"), 1);
+  ASSERT_EQ(save_plot(qq_figure(fixture_results()), dir.file("qq.svg"), PlotPage{}, &picked), "");
+  const QString qq_svg = QString::fromStdString(read_file(dir.file("qq.svg")));
+  EXPECT_EQ(count_of(qq_svg, ">n0</text>"), 1);
+}
+
 TEST(SavePlot, WritesPngAtTheChosenResolutionAndPdf) {
   TempDir dir;
   const PlotFigure figure = ma_figure(fixture_results(), GeneCut{});
@@ -103,6 +119,16 @@ TEST(SavePlot, WritesPngAtTheChosenResolutionAndPdf) {
   const std::string pdf = read_file(dir.file("ma.pdf"));
   EXPECT_TRUE(pdf.starts_with("%PDF-"));
   EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
+  // The same plot gives the same bytes: the writer's time stamp is fixed.
+  qunsetenv("SOURCE_DATE_EPOCH");
+  ASSERT_EQ(save_plot(figure, dir.file("ma.pdf"), page), "");
+  EXPECT_NE(read_file(dir.file("ma.pdf")).find("/CreationDate (D:19700101000000"),
+            std::string::npos);
+  qputenv("SOURCE_DATE_EPOCH", "1700000000");
+  ASSERT_EQ(save_plot(figure, dir.file("ma.pdf"), page), "");
+  qunsetenv("SOURCE_DATE_EPOCH");
+  EXPECT_NE(read_file(dir.file("ma.pdf")).find("/CreationDate (D:20231114221320"),
+            std::string::npos);
 }
 
 TEST(SavePlot, RefusesAnUnknownFormatAndReportsAFileThatCannotBeWritten) {

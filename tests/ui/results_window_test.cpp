@@ -142,6 +142,12 @@ TEST_F(ResultsWindowTest, AClickOnAPointSelectsItsRowAndTheGeneInEveryPlot) {
   EXPECT_TRUE(ma->hover_text().contains("mid")) << ma->hover_text().toStdString();
   EXPECT_TRUE(ma->hover_text().contains("lambda 5.500"));
   EXPECT_TRUE(ma->hover_text().contains("adj.P.Val 0.057"));
+  // Then where the point stands in this plot: in the QQ plot, its quantile.
+  PlotView* qq = window.plot(kQq);
+  qq->hover_at(place_of_gene(qq, 5));
+  EXPECT_TRUE(qq->hover_text().startsWith(ma->hover_text().section('\n', 0, -2)));
+  EXPECT_TRUE(qq->hover_text().section('\n', -1).contains("chi-square(1) quantile: "))
+      << qq->hover_text().toStdString();
   ma->click_at(place);
   EXPECT_EQ(window.selected_gene(), 5);
   const QModelIndex current = table()->currentIndex();
