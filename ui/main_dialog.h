@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "estimator/engine_defaults.h"
 #include "estimator/estimator_memory.h"
 #include "run/run_sequence.h"
 #include "run/run_settings.h"
@@ -36,7 +37,8 @@ class UserMessages;
 
 inline constexpr const char* kMainWindowTitle = "ORLO and DUK";
 inline constexpr const char* kAboutMenuText = "&About orlo_duk...";
-inline constexpr int kProgressMaximum = 250;
+// One step per ORLO master iteration when a run gives no finer progress.
+inline constexpr int kProgressMaximum = kMaxMasterIterations;
 inline constexpr const char* kResultsButtonText = "Results...";
 
 // The program's window: the three file names, the engine boxes, Options, About, Documentation,

@@ -294,7 +294,6 @@ TEST_F(MainDialogTest, FullRunDrivenByClicks) {
   EXPECT_TRUE(button("execute")->isEnabled());
   EXPECT_TRUE(dialog.isVisible());
 
-  if (engines_not_built(dialog.verbose_log())) GTEST_SKIP() << kEnginesNotBuiltSkip;
   EXPECT_NE(dialog.verbose_log().find("Found 60 genes\r\n"), std::string::npos)
       << dialog.verbose_log();
   EXPECT_NE(dialog.verbose_log().find("Optimization completed in "), std::string::npos)
@@ -326,7 +325,6 @@ TEST_F(MainDialogTest, AbortDuringOrloEndsItEarly) {
   ASSERT_TRUE(wait_for_run_end());
   EXPECT_EQ(dialog.status_text(), "Execution aborted.");
 
-  if (engines_not_built(dialog.verbose_log())) GTEST_SKIP() << kEnginesNotBuiltSkip;
   EXPECT_TRUE(terminating_shown);
   EXPECT_TRUE(dialog.stop_requested());
   EXPECT_NE(dialog.verbose_log().find("Early Termination of ORLO\r\n"), std::string::npos)
@@ -353,7 +351,6 @@ TEST_F(MainDialogTest, NumericDeadEndIsReportedInTheVerboseBoxAndTheWindowStaysO
   EXPECT_EQ(dialog.status_text(),
             "Execution failed: Error: Determinant of correlation matrix is not positive");
   EXPECT_TRUE(dialog.isVisible());
-  if (engines_not_built(dialog.verbose_log())) GTEST_SKIP() << kEnginesNotBuiltSkip;
   EXPECT_NE(dialog.verbose_log().find("Error: Determinant of correlation matrix is not positive"
                                       "\r\n"),
             std::string::npos)
@@ -520,7 +517,6 @@ TEST_F(MainDialogTest, ClosingDuringARunAbortsItAndClosesOnceItHasEnded) {
   EXPECT_EQ(messages.questions.size(), 1u);
   EXPECT_TRUE(dialog.stop_requested());
   EXPECT_FALSE(dialog.isVisible());
-  if (engines_not_built(dialog.verbose_log())) GTEST_SKIP() << kEnginesNotBuiltSkip;
   EXPECT_EQ(read_file(files.model), "");  // ORLO stopped early and wrote no model
 }
 
@@ -565,7 +561,6 @@ TEST_F(MainDialogTest, ProgressBarMovesByOrloAndDukAndShowsTheElapsedTime) {
   button("execute")->click();
   EXPECT_EQ(progress()->text(), "0:00 elapsed");
   ASSERT_TRUE(wait_for_run_end());
-  if (engines_not_built(dialog.verbose_log())) GTEST_SKIP() << kEnginesNotBuiltSkip;
   ASSERT_GE(values.size(), 3u);
   EXPECT_EQ(values.back(), 0);  // reset at the end
   values.pop_back();
