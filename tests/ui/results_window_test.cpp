@@ -329,7 +329,7 @@ TEST(MainDialogResults, ResultsButtonOpensThePickedFileInTheResultsWindow) {
   dialog.show();
   auto* button = child<QPushButton>(&dialog, "results");
   ASSERT_NE(button, nullptr);
-  EXPECT_EQ(button->text(), "Results...");
+  EXPECT_EQ(QString(button->text()).remove('&'), "Results...");
   button->click();  // cancelled: nothing opens
   EXPECT_FALSE(dialog.results_window().isVisible());
   ASSERT_EQ(picker.requests.size(), 1u);
