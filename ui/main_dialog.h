@@ -39,7 +39,8 @@ inline constexpr const char* kMainWindowTitle = "ORLO and DUK";
 inline constexpr const char* kAboutMenuText = "&About orlo_duk...";
 // One step per ORLO master iteration when a run gives no finer progress.
 inline constexpr int kProgressMaximum = kMaxMasterIterations;
-inline constexpr const char* kResultsButtonText = "Results...";
+// Shown as "Results...", pressed with Alt+T.
+inline constexpr const char* kResultsButtonText = "Resul&ts...";
 
 // The program's window: the three file names, the engine boxes, Options, About, Documentation,
 // Execute and Abort. It is the StatusReporter of every run (status box, verbose box, progress

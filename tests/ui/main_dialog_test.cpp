@@ -1,5 +1,6 @@
 #include "ui/main_dialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -9,9 +10,11 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 #include <thread>
 
+#include "run/file_naming.h"
 #include "support/overflowing_fit.h"
 #include "support/test_files.h"
 #include "ui/about_box.h"
@@ -63,6 +66,7 @@ TEST_F(MainDialogTest, OpensWithEveryControlInItsStartingState) {
       {"options", "Options...", 'O', true, true},
       {"documentation", "Documentation", 'D', true, true},
       {"about", "About ORLO/DUK", 'B', true, true},
+      {"results", "Results...", 'T', true, true},
       {"exit", "Exit", 'X', true, true},
       {"abort", "Abort", 'A', true, false},
       {"save_log", "Save Log...", 'L', false, true},
@@ -76,6 +80,17 @@ TEST_F(MainDialogTest, OpensWithEveryControlInItsStartingState) {
     EXPECT_EQ(shown->isEnabled(), c.enabled);
     EXPECT_EQ(shown->isVisible(), c.shown);
   }
+  EXPECT_EQ(child<QToolButton>(&dialog, "recent_files")->text().remove('&'), "Recent");
+  // Alt with one letter presses one control: a letter used twice would only move the focus.
+  QList<QKeySequence> mnemonics;
+  for (const QAbstractButton* control : dialog.findChildren<QAbstractButton*>()) {
+    const QKeySequence mnemonic = QKeySequence::mnemonic(control->text());
+    if (mnemonic.isEmpty()) continue;
+    EXPECT_FALSE(mnemonics.contains(mnemonic))
+        << control->objectName().toStdString() << " " << mnemonic.toString().toStdString();
+    mnemonics << mnemonic;
+  }
+  EXPECT_EQ(mnemonics.size(), 15);
   EXPECT_TRUE(button("find_file")->isDefault());
   for (const char* name : {"run_orlo", "run_duk"}) {
     SCOPED_TRACE(name);
@@ -123,10 +138,10 @@ TEST_F(MainDialogTest, WindowResizesAndTheLogTakesTheGainedHeight) {
 
 TEST_F(MainDialogTest, TabOrderFollowsTheLayout) {
   const QStringList expected = {
-      "documentation",   "about",         "run_orlo",    "run_duk",        "find_file",
-      "recent_files",    "data_file_box", "save_model",  "model_file_box", "save_output",
-      "output_file_box", "import",        "options",     "execute",        "exit",
-      "abort",           "save_log",      "verbose_box", "status_box"};
+      "documentation", "about",           "results",       "run_orlo",    "run_duk",
+      "find_file",     "recent_files",    "data_file_box", "save_model",  "model_file_box",
+      "save_output",   "output_file_box", "import",        "options",     "execute",
+      "exit",          "abort",           "save_log",      "verbose_box", "status_box"};
   QStringList order;
   QWidget* widget = button("documentation");
   do {
@@ -303,6 +318,14 @@ TEST_F(MainDialogTest, FullRunDrivenByClicks) {
   const std::string output = read_file(files.output);
   EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 61);  // the header and 60 genes
   EXPECT_NE(output.find("g059 n059"), std::string::npos);
+  // As on the command line: the results table beside the output, and the log ends with the
+  // count of genes at the reported false discovery rate.
+  const std::string table = read_file(base_name_of(files.output) + ".tsv");
+  EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 61);
+  EXPECT_TRUE(table.starts_with("ID\tName\tline\t")) << table.substr(0, 80);
+  EXPECT_TRUE(
+      dialog.verbose_log().ends_with(" genes at adj.P.Val <= 0.05 (p-values: moderated)\r\n"))
+      << dialog.verbose_log();
 }
 
 TEST_F(MainDialogTest, AbortDuringOrloEndsItEarly) {
