@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -82,8 +83,10 @@ TEST_F(ResultsWindowTest, ListsTheGenesWithTheirColumnsTopGenesFirst) {
   show(fixture_path("results/small.tsv"));
   EXPECT_EQ(headers(), (QStringList{"ID", "Name", "line", "mu_X", "mu_Y", "logFC", "AveExpr",
                                     "lambda", "P.Value", "adj.P.Val"}));
-  // By P.Value, the gene without one last.
+  // By P.Value, the gene without one last, and the header says so.
   EXPECT_EQ(window.shown_genes(), (std::vector<int>{0, 1, 5, 3, 2, 4}));
+  EXPECT_EQ(table()->horizontalHeader()->sortIndicatorSection(), headers().indexOf("P.Value"));
+  EXPECT_EQ(table()->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
   EXPECT_EQ(table()->model()->index(0, 1).data().toString(), "BMP2");
   EXPECT_EQ(table()->model()->index(0, 3).data().toString(), "4000.00");
   EXPECT_EQ(table()->model()->index(5, 5).data().toString(), "NA");
@@ -107,9 +110,17 @@ TEST_F(ResultsWindowTest, ListsTheGenesWithTheirColumnsTopGenesFirst) {
   }
 }
 
+TEST_F(ResultsWindowTest, AWideWindowShowsEveryColumnWholeAndLeavesThePlotsRoom) {
+  show(fixture_path("results/sim1000.tsv"));
+  EXPECT_EQ(table()->horizontalScrollBar()->maximum(), 0);
+  EXPECT_GE(window.plot(kMa)->width(), 400);
+}
+
 TEST_F(ResultsWindowTest, DukOutputListsByLambdaWithoutPValueColumns) {
   show(fixture_path("golden/small.sig"));
   EXPECT_FALSE(headers().contains("P.Value"));
+  EXPECT_EQ(table()->horizontalHeader()->sortIndicatorSection(), headers().indexOf("lambda"));
+  EXPECT_EQ(table()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
   const std::vector<int> genes = window.shown_genes();
   ASSERT_FALSE(genes.empty());
   for (std::size_t k = 1; k < genes.size(); ++k)
@@ -318,7 +329,7 @@ TEST(MainDialogResults, ResultsButtonOpensThePickedFileInTheResultsWindow) {
   dialog.show();
   auto* button = child<QPushButton>(&dialog, "results");
   ASSERT_NE(button, nullptr);
-  EXPECT_EQ(button->text(), "Results...");
+  EXPECT_EQ(QString(button->text()).remove('&'), "Results...");
   button->click();  // cancelled: nothing opens
   EXPECT_FALSE(dialog.results_window().isVisible());
   ASSERT_EQ(picker.requests.size(), 1u);
