@@ -12,12 +12,20 @@
 #include "cli/option_checks.h"
 #include "cli/plot_command.h"
 #include "cli/run_command.h"
+#include "estimator/engine_defaults.h"
 #include "simulation/simulate.h"
 #include "statistics/p_value_method.h"
 
 namespace {
 
 constexpr int kUsageErrorStatus = 2;
+
+// A default as a user would type it: "0.0005", not "0.000500".
+std::string shortest_text(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
 
 // "orlo-duk" or "orlo-duk run": the command whose --help explains the mistake.
 std::string command_path(const CLI::App& app) {
@@ -166,12 +174,15 @@ int run_cli(int argc, char** argv) {
   run_app->add_flag("--evolution", run.evolution,
                     "Write DATA.evolution: the parameters per iteration");
   add_text_option(*run_app, "--tolerance", tolerance,
-                  "Stop ORLO when all changes are below T (0.0005)", "T");
+                  "Stop ORLO when all changes are below T (" +
+                      shortest_text(kDefaultConvergenceThreshold) + ")",
+                  "T");
   add_text_option(*run_app, "--initial", initial, "Start ORLO from this model file's parameters",
                   "FILE");
-  add_text_option(*run_app, "--method", method,
-                  "ORLO's fitting method: alternating (default) or newton (which ignores --tolerance)",
-                  "METHOD");
+  add_text_option(
+      *run_app, "--method", method,
+      "ORLO's fitting method: alternating (default) or newton (which ignores --tolerance)",
+      "METHOD");
   run_app->add_flag("--orlo-verbose", run.orlo_verbose, "Write ORLO's trace to DATA.ORLOdebug");
   run_app->add_flag("--duk-verbose", run.duk_verbose, "Write DUK's trace to INPUT.DUKdebug");
   add_text_option(*run_app, "--alternative", alternative, "DUK scores FILE instead of DATA",
@@ -187,7 +198,9 @@ int run_cli(int argc, char** argv) {
   add_text_option(*run_app, "--p-values", p_values,
                   "How the table's p-values are made: " + p_value_method_names() + " (auto)",
                   "METHOD");
-  run_app->add_flag("-q,--quiet", run.quiet, "No status lines or progress bar; the log (failures, summary) still goes to stderr");
+  run_app->add_flag(
+      "-q,--quiet", run.quiet,
+      "No status lines or progress bar; the log (failures, summary) still goes to stderr");
 
   // orlo-duk simulate
   SimulateCommand simulate;

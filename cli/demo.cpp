@@ -96,7 +96,9 @@ void print_summary(const SimulationSettings& simulation, const RunSettings& sett
   std::printf("  data    %s\n", settings.data_file.c_str());
   std::printf("  truth   %s\n", truth_file_name(settings.data_file).c_str());
   std::printf("  model   %s\n", settings.model_file.c_str());
-  std::printf("  output  %s\n\n", settings.output_file.c_str());
+  std::printf("  output  %s\n", settings.output_file.c_str());
+  std::printf("  table   %s\n\n",
+              propose_table_file(settings.output_file, settings.data_file).c_str());
 
   const SimulatedErrorModel& model = simulation.model;
   std::printf("  %-16s %12s %12s %12s %12s %12s\n", "error model", "sigma_eps_x", "sigma_eps_y",

@@ -172,8 +172,8 @@ inline constexpr const char* kDemoFooter = R"(
 Simulates 1000 genes with 4 replicates (the defaults of simulate otherwise), runs ORLO and DUK,
 and shows the ten genes with the largest lambda beside the truth of the simulation.
 DIR defaults to ./orlo-duk-demo (./orlo-duk-demo-2 and so on when that exists). It receives
-demo.txt (the data), demo.txt.truth.tsv (the truth), demo.mod (ORLO's model) and demo.sig
-(DUK's output).
+demo.txt (the data), demo.txt.truth.tsv (the truth), demo.mod (ORLO's model), demo.sig
+(DUK's output) and demo.tsv (the results table with p-values).
 )";
 
 inline constexpr const char* kImportDescription =

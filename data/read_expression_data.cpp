@@ -119,7 +119,8 @@ std::vector<int> find_family(const std::vector<HeaderToken>& header, char letter
   return columns;
 }
 
-// Pass 1. Reports the first failing check and returns false, having changed nothing.
+// The header, read first of four passes over the file. Reports the first failing check and
+// returns false, having changed nothing.
 bool read_header(StatusReporter& reporter, std::FILE* stream, const std::string& where,
                  HeaderLayout& layout) {
   std::rewind(stream);
@@ -144,7 +145,7 @@ bool read_header(StatusReporter& reporter, std::FILE* stream, const std::string&
     if (text != kColumnSeparator) ++position;
   }
 
-  // Step 1: "N" counts only when some token follows it; a header ending in "N" has no N column.
+  // "N" counts only when some token follows it; a header ending in "N" has no N column.
   for (std::size_t k = 0; k < header.size(); ++k) {
     if (header[k].position >= 0 && header[k].text == kReplicateCountName) {
       if (k + 1 < header.size()) layout.n_column = header[k].position;
@@ -152,7 +153,7 @@ bool read_header(StatusReporter& reporter, std::FILE* stream, const std::string&
     }
   }
 
-  // Steps 2 to 5, in this order, so that only the first failing check is reported.
+  // X, Y, then F, in this order, so that only the first failing check is reported.
   layout.x_column = find_family(header, 'X');
   if (layout.x_column.empty()) {
     reporter.report_failure(kNoX0ColumnMessage);
@@ -182,8 +183,8 @@ std::string dye_count_message(int pair_count, std::size_t dye_count) {
          std::to_string(pair_count) + " data pairs\r\n";
 }
 
-// Pass 2: the header and the comment and blank lines directly after it. The line directly after
-// the header may be the dye line; a malformed one is reported, since the methods that read it
+// The second pass: the header and the comment and blank lines directly after it. The line directly
+// after the header may be the dye line; a malformed one is reported, since the methods that read it
 // would otherwise pair dyes with the wrong columns.
 bool count_leading_lines(StatusReporter& reporter, std::FILE* stream, int pair_count,
                          ExpressionData& result) {
@@ -213,7 +214,8 @@ bool count_leading_lines(StatusReporter& reporter, std::FILE* stream, int pair_c
   return true;
 }
 
-// Pass 3; false, with the failure reported, at a line too long to be read.
+// The third pass counts the data lines; false, with the failure reported, at a line too long to
+// be read.
 bool count_data_lines(StatusReporter& reporter, std::FILE* stream, const std::string& where,
                       int& data_line_count) {
   std::rewind(stream);
@@ -245,7 +247,7 @@ int replicate_count_value(std::string_view token) {
 
 bool excluded_by_flag(std::string_view flag) { return flag.find('X') != std::string_view::npos; }
 
-// Pass 4: one gene for each data line that yields at least one pair. Returns false, with the
+// The last pass: one gene for each data line that yields at least one pair. Returns false, with the
 // failure reported, at the first field that cannot be read as an intensity.
 class GeneReader {
  public:
@@ -362,8 +364,8 @@ bool GeneReader::read(std::FILE* stream, ExpressionData& result) {
   }
   line_number_ = result.leading_line_count;
   int data_line = 0;
-  // Bounded by the count of pass 3, so gene_of_data_line holds every index even if the stream
-  // grew between the passes.
+  // Bounded by the count of the third pass, so gene_of_data_line holds every index even if the
+  // stream grew between the passes.
   while (data_line < result.data_line_count &&
          read_bounded_line(stream, line) != LineRead::end_of_file) {
     ++line_number_;

@@ -2,11 +2,10 @@
 
 #include <cstdio>
 
-// The evolution file: one row per state of the fit, the master iteration number, the five
-// parameters and the objective. Rows end with "\r\n" except the last, which ends with "\n"; the
-// header names a rho_del column that the rows never fill. Both are kept as they are because
-// existing readers of these files expect them. Writes are flushed value by value so that the
-// file shows a run's progress while it goes on. A null stream writes nothing.
+// Writer of the per-iteration trace of ORLO's parameters: a row holds the iteration, the five
+// parameters and the objective. The "\r\n" row ends (plain "\n" after the last row) and the
+// header's rho_del column, which no row fills, stay as they are for the readers of older files.
+// A null stream writes nothing.
 class EvolutionFile {
  public:
   explicit EvolutionFile(std::FILE* stream = nullptr) : stream_(stream) {}

@@ -37,9 +37,10 @@ std::string parameter_problem(const ErrorModel& model) {
       return std::string(kParameterNames[k]) + " is " + shown(model[k]) +
              "; a standard deviation cannot be negative";
   }
-  if (!(std::fabs(model[kRhoEps]) < 1.0))
-    return "rho_eps is " + shown(model[kRhoEps]) +
-           "; a correlation must lie strictly between -1 and 1";
+  // |rho_eps| = 1 is allowed: the additive deviations, never zero once read, keep every
+  // covariance matrix positive definite, and a fit close to 1 is written as 1.00000.
+  if (!(std::fabs(model[kRhoEps]) <= 1.0))
+    return "rho_eps is " + shown(model[kRhoEps]) + "; a correlation must lie between -1 and 1";
   return {};
 }
 

@@ -17,7 +17,7 @@ void write_model_file(std::FILE* stream, const double* model);
 // Reads a model file into ws.model[1..5] and, when the file has a per-gene section, into
 // ws.mu_x and ws.mu_y. Returns why the file cannot serve as a model, or an empty text: fewer
 // than five numbers after the first line, a value that is not finite, a negative sigma_eps_x,
-// sigma_eps_y, sigma_del_x or sigma_del_y, or |rho_eps| >= 1 (each naming the parameter). The
+// sigma_eps_y, sigma_del_x or sigma_del_y, or |rho_eps| > 1 (each naming the parameter). The
 // caller reports it (model_file_message) and must not use the model then. The caller opens and
 // closes the stream.
 //

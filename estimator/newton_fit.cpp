@@ -317,11 +317,7 @@ bool NewtonFit::iterate() {
     const double value = profile(trial);
     if (value <= objective_ + kArmijo * predicted) {
       std::copy(trial, trial + kP, u_);
-      mu_x_.swap(trial_mu_x_);
-      mu_y_.swap(trial_mu_y_);
-      objective_ = value;
-      ++iterations_;
-      compute_derivatives();
+      accept_trial_means(value);
       return true;
     }
     const double excess = value - objective_ - predicted;  // > 0 for a rejected finite value
@@ -337,10 +333,14 @@ bool NewtonFit::restarted_means_lower() {
   // the warm starts kept in a higher minimum moves to the lower one, and the fit goes on.
   const double value = profile(u_, true);
   if (!(value < objective_ - kNewtonRelativeTolerance * std::abs(objective_))) return false;
+  accept_trial_means(value);
+  return true;
+}
+
+void NewtonFit::accept_trial_means(double value) {
   mu_x_.swap(trial_mu_x_);
   mu_y_.swap(trial_mu_y_);
   objective_ = value;
   ++iterations_;
   compute_derivatives();
-  return true;
 }

@@ -68,6 +68,9 @@ class NewtonFit {
  private:
   double profile(const double* u, bool also_from_averages);
   bool restarted_means_lower();
+  // Takes the means of the last profile (in the trial arrays) and its value as the current
+  // point: one more iteration, with the derivatives there.
+  void accept_trial_means(double value);
   void compute_derivatives();
 
   const std::vector<GeneSummary>& genes_;

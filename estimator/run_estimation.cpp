@@ -17,8 +17,8 @@
 #include "estimator/tolerance_schedule.h"
 #include "model/error_model_nll.h"
 #include "model/gene_mean_nll.h"
-#include "model/gene_workers.h"
 #include "model/gene_summary.h"
+#include "model/gene_workers.h"
 #include "model/replicate_means.h"
 #include "numeric/frprmn.h"
 #include "numeric/numeric_fatal.h"
@@ -33,10 +33,8 @@
 
 namespace {
 
-constexpr int kMaxMasterIterations = 250;
 constexpr int kMinLastIteration = 5;  // convergence counts only once J > 5: at least 7 iterations
 constexpr int kEpsilonDeltaCycles = 10;
-constexpr double kFinalTolerance = 1e-10;
 constexpr ErrorModel kBuiltInModel = {0.0, 0.3, 0.3, 0.9, 60.0, 60.0};
 
 std::string format(const char* pattern, double value) {
@@ -56,6 +54,9 @@ class EstimationRun {
  public:
   EstimationRun(StatusReporter& reporter, const EstimationRequest& request, EstimatorMemory& memory)
       : reporter_(reporter), request_(request), memory_(memory), pool_(request.thread_count) {}
+  // ws_ points at data_ and pool_, so a copy would fit through the original's members.
+  EstimationRun(const EstimationRun&) = delete;
+  EstimationRun& operator=(const EstimationRun&) = delete;
 
   void execute();
 
@@ -160,8 +161,8 @@ bool EstimationRun::open_files() {
 EstimationRun::Outcome EstimationRun::set_up_and_fit() {
   reporter_.set_status("Beginning ORLO...\r\n");
   if (request_.use_tolerance) memory_.convergence_threshold = request_.tolerance;
-  reporter_.set_status("rho_delta forced to zero, ");
-  reporter_.set_status("non-negative mus only.\n ");
+  reporter_.set_status(kRhoDeltaForcedStatus);
+  reporter_.set_status(kNonNegativeMusStatus);
   timer_.start();
 
   if (!open_files()) return Outcome::close;
@@ -414,7 +415,8 @@ void EstimationRun::close() {
   const std::string data_path = request_.data_path.value_or("");
   commit_diagnostic_file(reporter_, evolution_file_, "evolution file",
                          evolution_file_name(data_path));
-  commit_diagnostic_file(reporter_, debug_file_, "ORLO debug file", orlo_debug_file_name(data_path));
+  commit_diagnostic_file(reporter_, debug_file_, "ORLO debug file",
+                         orlo_debug_file_name(data_path));
   reporter_.append_verbose(format("Total elapsed time was : %.1f", timer_.lap()) + "\r\n");
   reporter_.show_verbose();
 }

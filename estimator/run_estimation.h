@@ -18,7 +18,7 @@ struct EstimationRequest {
   bool orlo_verbose = false;
   bool use_tolerance = false;
   std::optional<std::string> initial_parameters_file;
-  double tolerance = 0.0005;
+  double tolerance = kDefaultConvergenceThreshold;
   FitMethod method = kDefaultFitMethod;
   int thread_count = 1;  // threads that share the per-gene work, >= 1
 };

@@ -83,6 +83,12 @@ void for_each_gene_block(FitWorkspace& ws, Compute&& compute, Consume&& consume)
   }
 }
 
+// Requests write access to the cache lines of values[0..count).
+inline void prefetch_for_writing(double* values, std::size_t count) {
+  constexpr std::size_t kPerLine = 64 / sizeof(double);
+  for (std::size_t k = 0; k < count; k += kPerLine) __builtin_prefetch(values + k, 1, 3);
+}
+
 int gene_block_count(const FitWorkspace& ws) {
   return (ws.data->gene_count + kGenesPerBlock - 1) / kGenesPerBlock;
 }
@@ -180,6 +186,7 @@ void gradient_pass(FitWorkspace& ws, const double* v, double* g) {
       [&](int begin, int end, int, bool spare) {
         const ModelScratch p_local = p;  // see error_model_nll
         double* shares = shares_of(begin, spare);
+        prefetch_for_writing(shares, static_cast<std::size_t>(end - begin) * 5);
         for (int i = begin; i < end; ++i) {
           gene_gradient_terms<kFillEps, kFillDel>(p_local, data, ws.mu_x[i], ws.mu_y[i], i,
                                                   shares + static_cast<std::size_t>(i - begin) * 5);
@@ -205,28 +212,49 @@ void gradient_pass(FitWorkspace& ws, const double* v, double* g) {
 
 namespace {
 
-// The pass on one thread: terms and sums in one loop, so that the additions overlap with the
-// next gene's logarithm.
-double error_model_nll_one_thread(FitWorkspace& ws, const ModelScratch& p) {
+// The terms of the genes [begin, end) (at most kGenesPerBlock) into log_det[0..) and, per
+// replicate, quadratic[0..), in stages over the whole block: the covariances, then the
+// logarithms, then the inverses, then the quadratic forms. Each value is the same expression as
+// in a loop gene by gene; the stages only let the divisions and products of neighbouring genes
+// run side by side and keep the logarithm calls free of other live values.
+void form_block_terms(const ModelScratch& p, const FitWorkspace& ws, int begin, int end,
+                      double* log_det, double* quadratic) {
   const ExpressionData& data = *ws.data;
-  int replicate_total = 0;
-  double sum_log_det = 0.0;
-  double sum_quadratic = 0.0;
-  for (int i = 0; i < data.gene_count; ++i) {
-    const double mx = ws.mu_x[i];
-    const double my = ws.mu_y[i];
-    const int n_i = data.replicate_count[i];
-    const GeneCovariance c = gene_covariance(p, mx, my);
-    // A negative determinant gives NaN here and sets errno to EDOM, the signal the bracketing
-    // search reads to pull its trial point back.
-    sum_log_det += n_i * std::log(c.det);
+  const int count = end - begin;
+  double var_x[kGenesPerBlock], var_y[kGenesPerBlock], cov_xy[kGenesPerBlock];
+  double det[kGenesPerBlock];
+  const float* mu_x = ws.mu_x.data() + begin;
+  const float* mu_y = ws.mu_y.data() + begin;
+  for (int k = 0; k < count; ++k) {
+    const double mx = mu_x[k];
+    const double my = mu_y[k];
+    var_x[k] = mx * p.sigma_eps_x_sq * mx + p.sigma_del_x_sq;
+    cov_xy[k] = p.sigma_eps_x * p.sigma_eps_y * p.rho_eps * mx * my +
+                p.sigma_del_x * p.sigma_del_y * p.rho_del;
+    var_y[k] = my * p.sigma_eps_y_sq * my + p.sigma_del_y_sq;
+    det[k] = var_x[k] * var_y[k] - cov_xy[k] * cov_xy[k];
+  }
+  const int* replicate_count = data.replicate_count.data() + begin;
+  // A negative determinant gives NaN here and sets errno to EDOM.
+  for (int k = 0; k < count; ++k) log_det[k] = replicate_count[k] * std::log(det[k]);
+  double inv_xx[kGenesPerBlock], inv_xy[kGenesPerBlock], inv_yy[kGenesPerBlock];
+  for (int k = 0; k < count; ++k) {
+    inv_xx[k] = var_y[k] / det[k];
+    inv_xy[k] = -cov_xy[k] / det[k];
+    inv_yy[k] = var_x[k] / det[k];
+  }
+  const std::size_t first_replicate = data.replicate_offset[begin];
+  for (int k = 0; k < count; ++k) {
+    const int i = begin + k;
     const float* x_values = data.x_values(i);
     const float* y_values = data.y_values(i);
-    for (int j = 0; j < n_i; ++j) sum_quadratic += quadratic_form(c, x_values[j], y_values[j]);
-    replicate_total += n_i;
+    double* q = quadratic + (data.replicate_offset[i] - first_replicate);
+    for (int j = 0; j < replicate_count[k]; ++j) {
+      const double x = x_values[j];
+      const double y = y_values[j];
+      q[j] = x * inv_xx[k] * x + y * inv_yy[k] * y + 2 * inv_xy[k] * x * y;
+    }
   }
-  store_last_gene(ws, p);
-  return std::log(kTwoPi) * replicate_total + 0.5 * sum_log_det + 0.5 * sum_quadratic;
 }
 
 }  // namespace
@@ -235,7 +263,6 @@ double error_model_nll(FitWorkspace& ws, const double* v) {
   assert(ws.data != nullptr);
   load_error_parameters(ws.scratch, v);
   const ModelScratch p = ws.scratch;
-  if (ws.pool == nullptr || ws.pool->thread_count() == 1) return error_model_nll_one_thread(ws, p);
   const ExpressionData& data = *ws.data;
   PassTerms& terms = ws.pass_terms;
   terms.log_det.resize(data.gene_count);
@@ -270,19 +297,14 @@ double error_model_nll(FitWorkspace& ws, const double* v) {
         double* log_det = log_det_of(begin, spare);
         double* quadratic = quadratic_of(begin, spare);
         const std::size_t first_replicate = data.replicate_offset[begin];
+        const std::size_t replicates =
+            data.replicate_offset[end - 1] + data.replicate_count[end - 1] - first_replicate;
+        // The consuming thread read these places in the last pass: ask for them all at once
+        // rather than one cache line after the other as the stores reach them.
+        prefetch_for_writing(quadratic, replicates);
+        prefetch_for_writing(log_det, end - begin);
         errno = 0;
-        for (int i = begin; i < end; ++i) {
-          const double mx = ws.mu_x[i];
-          const double my = ws.mu_y[i];
-          const int n_i = data.replicate_count[i];
-          const GeneCovariance c = gene_covariance(p_local, mx, my);
-          // A negative determinant gives NaN here and sets errno to EDOM.
-          log_det[i - begin] = n_i * std::log(c.det);
-          const float* x_values = data.x_values(i);
-          const float* y_values = data.y_values(i);
-          double* q = quadratic + (data.replicate_offset[i] - first_replicate);
-          for (int j = 0; j < n_i; ++j) q[j] = quadratic_form(c, x_values[j], y_values[j]);
-        }
+        form_block_terms(p_local, ws, begin, end, log_det, quadratic);
         (spare ? terms.spare_errno : terms.block_errno[block]) = errno;
       },
       [&](int begin, int end, bool spare) {  // the sums, in gene and replicate order

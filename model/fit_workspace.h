@@ -7,8 +7,8 @@
 
 class ThreadPool;
 
-// The five error parameters, one-based: entry 0 exists and is never used. The order is the same
-// in memory, in the model file, in the evolution file and in every minimization.
+// The five error parameters at indices 1..5 (index 0 unused), so that the one-based minimizers
+// take the array as it is. Files and minimizers all use this one order.
 using ErrorModel = std::array<double, 6>;
 enum ErrorParameter : int {
   kSigmaEpsX = 1,

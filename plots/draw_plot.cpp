@@ -11,6 +11,8 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "plots/label_places.h"
+
 namespace {
 
 // Sizes in typographic points.
@@ -225,6 +227,31 @@ int lay_out_legend(QPainter& painter, const PlotFigure& figure, const Texts& tex
   return lines;
 }
 
+// The picked gene's name beside each of its points.
+struct PointLabel {
+  QPointF at;
+  QString text;
+};
+
+// The labels where place_labels puts them, each on a see-through white box.
+void draw_selected_labels(QPainter& painter, const std::vector<PointLabel>& labels,
+                          const QRectF& area, const QFontMetricsF& metrics, double unit) {
+  const double padding = 2 * unit;
+  std::vector<LabelRequest> requests;
+  for (const PointLabel& label : labels)
+    requests.push_back(
+        {label.at.x(), label.at.y(), metrics.horizontalAdvance(label.text) + 2 * padding});
+  const std::vector<LabelBox> boxes =
+      place_labels(requests, metrics.height(), kSelectedRadius * unit + kGap * unit * 0.5 - padding,
+                   {area.left(), area.top(), area.width(), area.height()});
+  painter.setPen(QColor(kSelectedColour));
+  for (std::size_t k = 0; k < labels.size(); ++k) {
+    const LabelBox& box = boxes[k];
+    painter.fillRect(QRectF(box.left, box.top, box.width, box.height), QColor(255, 255, 255, 220));
+    painter.drawText(QPointF(box.left + padding, box.top + metrics.ascent()), labels[k].text);
+  }
+}
+
 }  // namespace
 
 PlotFrame draw_plot(QPainter& painter, const PlotFigure& figure, const QRectF& bounds, double unit,
@@ -332,6 +359,7 @@ PlotFrame draw_plot(QPainter& painter, const PlotFigure& figure, const QRectF& b
     const std::unordered_set<int> marked(decorations.marked_genes.begin(),
                                          decorations.marked_genes.end());
     painter.setBrush(Qt::NoBrush);
+    std::vector<PointLabel> selected_labels;
     for (const PlotPoint& point : figure.points) {
       const bool is_marked = marked.count(point.gene) > 0;
       const bool is_selected = point.gene >= 0 && point.gene == decorations.selected_gene;
@@ -347,20 +375,17 @@ PlotFrame draw_plot(QPainter& painter, const PlotFigure& figure, const QRectF& b
         painter.setPen(QPen(QColor(kSelectedColour), 1.6 * unit));
         painter.drawEllipse(at, kSelectedRadius * unit, kSelectedRadius * unit);
         if (!decorations.selected_label.empty()) {
-          painter.setFont(texts.text);
-          const QString label = QString::fromStdString(decorations.selected_label);
-          const double width = text_metrics.horizontalAdvance(label);
-          // Beside the point, turned to the inside near the right edge.
-          double lx = at.x() + kSelectedRadius * unit + gap * 0.5;
-          if (lx + width > area.right()) lx = at.x() - kSelectedRadius * unit - gap * 0.5 - width;
-          const QRectF box(lx - 2 * unit, at.y() - text_metrics.height() / 2, width + 4 * unit,
-                           text_metrics.height());
-          painter.fillRect(box, QColor(255, 255, 255, 220));
-          painter.drawText(QPointF(lx, at.y() - text_metrics.height() / 2 + text_metrics.ascent()),
-                           label);
+          // A gene has a point per channel in the fit plot: say whose each is.
+          QString label = QString::fromStdString(decorations.selected_label);
+          if (figure.kind == PlotKind::fit)
+            label += " (" + QString::fromStdString(figure.series[point.series].label) + ")";
+          selected_labels.push_back({at, label});
         }
       }
     }
+    // The labels over every ring, so no later ring crosses a label.
+    painter.setFont(texts.text);
+    draw_selected_labels(painter, selected_labels, area, text_metrics, unit);
   }
   painter.restore();
 

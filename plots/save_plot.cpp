@@ -1,6 +1,8 @@
 #include "plots/save_plot.h"
 
 #include <QBuffer>
+#include <QDateTime>
+#include <QtGlobal>
 #include <QFile>
 #include <QImage>
 #include <QPageLayout>
@@ -38,6 +40,34 @@ void paint_in_points(QPaintDevice& device, const PlotFigure& figure, const PlotP
                       page.height_inches * kPointsPerInch);
   draw_plot(painter, figure, bounds, 1.0,
             decorations != nullptr ? *decorations : PlotDecorations{});
+}
+
+// The PDF writer stamps the time of writing into the file; the same plot of the same results
+// gets the same bytes instead: the time of SOURCE_DATE_EPOCH when it is set (the convention of
+// reproducible builds), else the start of 1970. The stamp keeps its length, so the file's table
+// of offsets stays right.
+void fix_creation_date(QByteArray& pdf) {
+  const QByteArray key = "/CreationDate (D:";
+  const qsizetype start = pdf.indexOf(key);
+  if (start < 0) return;
+  const qsizetype value = start + key.size();
+  const qsizetype end = pdf.indexOf(')', value);
+  if (end < 0) return;
+  qint64 seconds = 0;
+  bool given = false;
+  const qint64 epoch = qEnvironmentVariableIntValue("SOURCE_DATE_EPOCH", &given);
+  if (given && epoch >= 0) seconds = epoch;
+  const QByteArray digits =
+      QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString("yyyyMMddHHmmss").toLatin1();
+  QByteArray stamp;
+  if (end - value == digits.size() + 1) {
+    stamp = digits + "Z";
+  } else if (end - value == digits.size() + 7) {
+    stamp = digits + "+00'00'";
+  } else {
+    return;  // a form this code does not know: left as written
+  }
+  pdf.replace(value, stamp.size(), stamp);
 }
 
 }  // namespace
@@ -94,6 +124,7 @@ std::string save_plot(const PlotFigure& figure, const std::string& path, const P
       pdf.setTitle(QString::fromStdString(figure.title));
       pdf.setCreator("orlo-duk");
       paint_in_points(pdf, figure, page, kPdfResolution / kPointsPerInch, decorations);
+      fix_creation_date(bytes);
       break;
     }
     case PlotFormat::unknown:

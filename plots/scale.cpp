@@ -117,20 +117,23 @@ Scale scale_for(const std::vector<double>& values, bool log) {
 
 Scale robust_scale_for(const std::vector<double>& values) {
   constexpr std::size_t kFewestToTell = 20;
-  constexpr double kReach = 0.5;
+  // A tail is followed outwards across gaps up to half the central range: real changes (a
+  // knock-out's targets, spread out to four times the range) stay in the picture; a logarithm of
+  // a mean near zero lies alone, far beyond an empty stretch.
+  constexpr double kLargestGapShare = 0.5;
   std::vector<double> finite;
   for (const double value : values)
     if (std::isfinite(value)) finite.push_back(value);
   if (finite.size() < kFewestToTell) return scale_for(values, false);
   std::sort(finite.begin(), finite.end());
   const std::size_t n = finite.size();
-  const double low = finite[n / 100], high = finite[n - 1 - n / 100];
-  const double core = high - low;
-  const double fence_low = low - kReach * core, fence_high = high + kReach * core;
-  if (!(core > 0) || (finite.front() >= fence_low && finite.back() <= fence_high))
-    return scale_for(values, false);
-  return scale_for_range(std::max(finite.front(), fence_low), std::min(finite.back(), fence_high),
-                         false);
+  std::size_t first = n / 100, last = n - 1 - n / 100;
+  const double largest_gap = kLargestGapShare * (finite[last] - finite[first]);
+  if (!(largest_gap > 0)) return scale_for(values, false);
+  while (first > 0 && finite[first] - finite[first - 1] <= largest_gap) --first;
+  while (last + 1 < n && finite[last + 1] - finite[last] <= largest_gap) ++last;
+  if (first == 0 && last == n - 1) return scale_for(values, false);
+  return scale_for_range(finite[first], finite[last], false);
 }
 
 std::vector<Tick> ticks_for(const Scale& scale, int most) {

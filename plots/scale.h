@@ -30,10 +30,11 @@ struct Scale {
 // one unit around them (half a decade on a log scale); no value gives 0..1 (1..10 for log).
 Scale scale_for(const std::vector<double>& values, bool log);
 
-// A linear scale for values with a few far outliers: when some values lie more than half the
-// central range (1st to 99th percentile) beyond it, the scale ends there and those values are
-// left for the plot to show at its edge; otherwise the same as scale_for. Needs 20 finite
-// values to tell; with fewer it is scale_for.
+// A linear scale for values with a few far outliers: the values beyond the central range (1st to
+// 99th percentile) are taken in outwards as long as no empty stretch wider than half that range
+// parts them from the rest; the scale ends before such a stretch, and the values past it are left
+// for the plot to show at its edge. Otherwise the same as scale_for. Needs 20 finite values to
+// tell; with fewer it is scale_for.
 Scale robust_scale_for(const std::vector<double>& values);
 
 // The same, for the range low..high directly (low <= high).

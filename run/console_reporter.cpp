@@ -1,26 +1,22 @@
 #include "run/console_reporter.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
+#include "estimator/engine_defaults.h"
 #include "numeric/numeric_fatal.h"
-
-#if defined(_WIN32)
-#include <io.h>
-#define ORLO_DUK_ISATTY(stream) (_isatty(_fileno(stream)) != 0)
-#else
-#include <unistd.h>
-#define ORLO_DUK_ISATTY(stream) (isatty(fileno(stream)) != 0)
-#endif
 
 namespace {
 
 // The range of the progress position; ORLO steps it once per master iteration.
-constexpr int kProgressRange = 250;
+constexpr int kProgressRange = kMaxMasterIterations;
 constexpr int kBarWidth = 20;
 // A live line wider than the terminal would wrap, and "\r" would then redraw only its last
 // part; 79 columns fit every terminal.
 constexpr std::size_t kLiveLineLimit = 79;
-constexpr const char* kStatusPrefix = "Status:\r\n";
+
+bool is_terminal(std::FILE* stream) { return ::isatty(::fileno(stream)) != 0; }
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool is_line_end(char c) { return c == '\r' || c == '\n'; }
@@ -67,10 +63,9 @@ std::string progress_bar_text(int position) {
 
 ConsoleReporter::ConsoleReporter(ConsoleReporterOptions options) : options_(options) {
   using Bar = ConsoleReporterOptions::ProgressBar;
-  bar_enabled_ =
-      !options_.quiet &&
-      (options_.progress_bar == Bar::always ||
-       (options_.progress_bar == Bar::when_terminal && ORLO_DUK_ISATTY(options_.stream)));
+  bar_enabled_ = !options_.quiet &&
+                 (options_.progress_bar == Bar::always ||
+                  (options_.progress_bar == Bar::when_terminal && is_terminal(options_.stream)));
 }
 
 ConsoleReporter::~ConsoleReporter() {

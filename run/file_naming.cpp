@@ -22,7 +22,7 @@ std::string propose_output_file(const std::string& base, const std::string& data
 
 std::string propose_table_file(const std::string& output_file, const std::string& data_file) {
   if (output_file.empty()) return {};
-  std::string name = base_name_of(output_file) + ".tsv";
+  std::string name = base_name_of(output_file) + kTableSuffix;
   if (name == data_file || name == output_file) name += "file2";
   return name;
 }

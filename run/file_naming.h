@@ -9,6 +9,8 @@
 // extension; the diagnostic files are appended to the whole name of the file they describe.
 inline constexpr const char* kModelSuffix = ".mod";
 inline constexpr const char* kOutputSuffix = ".sig";
+// The results table replaces the output's extension.
+inline constexpr const char* kTableSuffix = ".tsv";
 inline constexpr const char* kEvolutionSuffix = ".evolution";
 inline constexpr const char* kOrloDebugSuffix = ".ORLOdebug";
 inline constexpr const char* kDukDebugSuffix = ".DUKdebug";
@@ -35,10 +37,10 @@ std::string propose_output_file(const std::string& base, const std::string& data
 // when that equals the data file or the output file (an output x.tsv gives x.tsvfile2).
 std::string propose_table_file(const std::string& output_file, const std::string& data_file);
 
-// The extension of a path: the part after the last dot of the file name (not of the folder
-// part), empty when the name has none.
+// What follows the last dot of the name ("txt" of "run.1/a.txt"); a dot in a folder name does
+// not count, and a name without a dot gives "".
 std::string file_extension(const std::string& path);
-// The path without its extension and the dot before it; the whole path when there is none.
+// `path` less ".extension"; unchanged when file_extension(path) is empty.
 std::string base_name_of(const std::string& path);
 
 // Execute is usable when all three names are non-empty.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "estimator/engine_defaults.h"
 #include "estimator/fit_method.h"
 #include "numeric/thread_pool.h"
 #include "statistics/p_value_method.h"
@@ -19,7 +20,7 @@ struct RunSettings {
 
   bool write_evolution = false;
   bool use_tolerance = false;
-  double tolerance = 0.0005;
+  double tolerance = kDefaultConvergenceThreshold;
   bool use_initial_parameters = false;
   std::string initial_parameters_file;
   bool orlo_verbose = false;

@@ -6,6 +6,9 @@
 
 class NumericFatal;
 
+// What set_status puts before every stage message.
+inline constexpr const char* kStatusPrefix = "Status:\r\n";
+
 // Finer progress than the one step per ORLO iteration, for front ends that show how far a run
 // has come. The engines report it at their natural points; ignoring it changes nothing.
 struct ProgressReport {
@@ -31,7 +34,7 @@ class StatusReporter {
   virtual ~StatusReporter() = default;
 
   // Status box := "Status:\r\n" + text.
-  void set_status(const std::string& text) { show_status("Status:\r\n" + text); }
+  void set_status(const std::string& text) { show_status(kStatusPrefix + text); }
   // Status box := text alone (the run sequence's closing word).
   void set_status_bare(const std::string& text) { show_status(text); }
   // Appends text to the verbose log with no separator; callers end their own lines.

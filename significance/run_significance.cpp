@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/read_expression_data.h"
+#include "estimator/engine_defaults.h"
 #include "estimator/model_file.h"
 #include "model/gene_mean_nll.h"
 #include "model/gene_workers.h"
@@ -30,8 +31,8 @@
 
 namespace {
 
-constexpr float kLinminTol = 1e-10f;
-constexpr double kFtol = 1e-10;
+constexpr float kLinminTol = static_cast<float>(kFinalTolerance);
+constexpr double kFtol = kFinalTolerance;
 // With the trace on, genes are fitted in batches of this many and each batch's trace written in
 // gene order, so the trace text held in memory stays small however many genes there are.
 constexpr int kTracedBatch = 4096;
@@ -140,6 +141,9 @@ class SignificanceRun {
  public:
   SignificanceRun(StatusReporter& reporter, std::FILE* debug, int thread_count)
       : reporter_(reporter), debug_(debug), pool_(thread_count) {}
+  // ws_ points at data_, so a copy would read the original's data.
+  SignificanceRun(const SignificanceRun&) = delete;
+  SignificanceRun& operator=(const SignificanceRun&) = delete;
 
   void fit_all_genes();
   ExpressionData& data() { return data_; }
@@ -210,8 +214,8 @@ void SignificanceRun::fit_genes(int begin, int end) {
 void run_duk(StatusReporter& reporter, const std::string& input_file, const std::string& model_file,
              const std::string& output_file, bool duk_verbose, SignificanceResults* results,
              int thread_count) {
-  reporter.set_status("rho_delta forced to zero, ");
-  reporter.set_status("non-negative mus only.\n ");
+  reporter.set_status(kRhoDeltaForcedStatus);
+  reporter.set_status(kNonNegativeMusStatus);
 
   // All three opens are tried, so that every bad name is reported at once.
   // Read once: the output copies the very lines the genes were read from.
@@ -233,8 +237,7 @@ void run_duk(StatusReporter& reporter, const std::string& input_file, const std:
       std::fputs("Verbose output for DUK\r\n", debug.stream());
       std::fflush(debug.stream());
     } else {
-      reporter.append_verbose("Warning: cannot create " + duk_debug_file_name(input_file) +
-                              "\r\n");
+      reporter.append_verbose("Warning: cannot create " + duk_debug_file_name(input_file) + "\r\n");
     }
   }
 

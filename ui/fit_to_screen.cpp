@@ -41,6 +41,16 @@ void fit_to_screen(QWidget* window) {
   const QRect room = screen->availableGeometry();
   const int frame = qMax(window->frameGeometry().height() - window->height(),
                          kTitleBarLines * window->fontMetrics().height());
-  window->resize(qMin(window->width(), room.width()),
-                 qMin(window->height(), room.height() - frame));
+  const int height = qMin(window->height(), room.height() - frame);
+  int width = window->width();
+  if (height < window->height()) {
+    // Shortened, the scrolled parts show their scroll bar: the window widens by it, so that
+    // their contents keep the width they ask for.
+    int scroll_bar = 0;
+    for (const FittedScrollArea* area : window->findChildren<FittedScrollArea*>()) {
+      scroll_bar = qMax(scroll_bar, area->verticalScrollBar()->sizeHint().width());
+    }
+    width += scroll_bar;
+  }
+  window->resize(qMin(width, room.width()), height);
 }

@@ -15,5 +15,6 @@ class FittedScrollArea : public QScrollArea {
 };
 
 // Shrinks a window that is about to be shown to the screen's free area, leaving room for its
-// title bar. Windows that fit keep their size.
+// title bar, and widens a shortened one by the scroll bar its scrolled parts then show. Windows
+// that fit keep their size.
 void fit_to_screen(QWidget* window);

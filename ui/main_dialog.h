@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "estimator/engine_defaults.h"
 #include "estimator/estimator_memory.h"
 #include "run/run_sequence.h"
 #include "run/run_settings.h"
@@ -36,8 +37,10 @@ class UserMessages;
 
 inline constexpr const char* kMainWindowTitle = "ORLO and DUK";
 inline constexpr const char* kAboutMenuText = "&About orlo_duk...";
-inline constexpr int kProgressMaximum = 250;
-inline constexpr const char* kResultsButtonText = "Results...";
+// One step per ORLO master iteration when a run gives no finer progress.
+inline constexpr int kProgressMaximum = kMaxMasterIterations;
+// Shown as "Results...", pressed with Alt+T.
+inline constexpr const char* kResultsButtonText = "Resul&ts...";
 
 // The program's window: the three file names, the engine boxes, Options, About, Documentation,
 // Execute and Abort. It is the StatusReporter of every run (status box, verbose box, progress

@@ -78,7 +78,8 @@ void MainDialog::create_controls() {
   find_file_ = make_button("&Find File...", "find_file", step1);
   recent_files_ = new QToolButton(step1);
   recent_files_->setObjectName("recent_files");
-  recent_files_->setText("&Recent");
+  // Alt+R is "Run ORLO"'s.
+  recent_files_->setText("Rece&nt");
   recent_files_->setToolTip("The data files used last");
   recent_files_->setPopupMode(QToolButton::InstantPopup);
   recent_menu_ = new QMenu(recent_files_);
@@ -119,6 +120,7 @@ void MainDialog::create_controls() {
   options_ = make_button("&Options...", "options", this);
   documentation_ = make_button("&Documentation", "documentation", this);
   about_ = make_button("A&bout ORLO/DUK", "about", this);
+  results_ = make_button(kResultsButtonText, "results", this);
   exit_ = make_button("E&xit", "exit", this);
   abort_ = make_button("&Abort", "abort", this);
   abort_->hide();
@@ -159,6 +161,7 @@ QLayout* MainDialog::lay_out_top() {
   services->addStretch();
   services->addWidget(documentation_);
   services->addWidget(about_);
+  services->addWidget(results_);
   services->addStretch();
   auto* engines = new QHBoxLayout;
   engines->addStretch();
@@ -240,7 +243,8 @@ QLayout* MainDialog::lay_out_commands() {
 }
 
 void MainDialog::lay_out() {
-  for (QPushButton* button : {documentation_, about_, find_file_, save_model_, save_output_}) {
+  for (QPushButton* button :
+       {documentation_, about_, results_, find_file_, save_model_, save_output_}) {
     button->setMinimumWidth(dlu_x(this, 63));
   }
   for (QPushButton* button : {import_, options_, execute_, exit_, abort_}) {
@@ -264,7 +268,10 @@ void MainDialog::lay_out() {
   auto* upper_part = new FittedScrollArea(upper_content, "upper_part", this);
 
   // The log takes what the window gains in height; it keeps its place while hidden.
-  verbose_box_->setMinimumHeight(text_box_height(verbose_box_, 2));
+  // At least two whole lines of it show, above its horizontal scroll bar (with a little slack
+  // for rounding at large scalings).
+  verbose_box_->setMinimumHeight(text_box_height(verbose_box_, 2) +
+                                 verbose_box_->horizontalScrollBar()->sizeHint().height() + 4);
   QSizePolicy verbose_policy = verbose_box_->sizePolicy();
   verbose_policy.setRetainSizeWhenHidden(true);
   verbose_policy.setVerticalPolicy(QSizePolicy::Expanding);
@@ -289,9 +296,9 @@ void MainDialog::lay_out() {
 void MainDialog::set_tab_order() {
   // The order of the layout: the top row, the three steps, the commands, the log.
   const std::vector<QWidget*> order = {
-      documentation_,   about_,         run_orlo_,    run_duk_,        find_file_,
-      recent_files_,    data_file_box_, save_model_,  model_file_box_, save_output_,
-      output_file_box_, import_,        options_,     execute_,        exit_,
-      abort_,           save_log_,      verbose_box_, status_box_};
+      documentation_, about_,           results_,       run_orlo_,    run_duk_,
+      find_file_,     recent_files_,    data_file_box_, save_model_,  model_file_box_,
+      save_output_,   output_file_box_, import_,        options_,     execute_,
+      exit_,          abort_,           save_log_,      verbose_box_, status_box_};
   for (std::size_t k = 1; k < order.size(); ++k) setTabOrder(order[k - 1], order[k]);
 }

@@ -1,4 +1,3 @@
-#include <QBoxLayout>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <filesystem>
@@ -12,16 +11,6 @@
 
 namespace {
 
-// The box layout that holds `widget`, searched below `layout`.
-QBoxLayout* box_holding(QLayout* layout, QWidget* widget) {
-  if (layout == nullptr) return nullptr;
-  auto* box = qobject_cast<QBoxLayout*>(layout);
-  if (box != nullptr && box->indexOf(widget) >= 0) return box;
-  for (int k = 0; k < layout->count(); ++k)
-    if (QBoxLayout* found = box_holding(layout->itemAt(k)->layout(), widget)) return found;
-  return nullptr;
-}
-
 void bring_up(QWidget& window) {
   window.show();
   // The offscreen platform of the tests has no window stack to raise in.
@@ -33,16 +22,9 @@ void bring_up(QWidget& window) {
 }  // namespace
 
 void MainDialog::add_results_entry() {
-  results_ = new QPushButton(kResultsButtonText, this);
-  results_->setObjectName("results");
+  // The button sits beside About (see lay_out_top): always there, whichever engines are ticked.
   results_->setAutoDefault(false);
   results_->setToolTip("Show the genes and plots of a results table (.tsv) or DUK output (.sig)");
-  results_->setMinimumWidth(about_->minimumWidth());
-  // Beside About, in the top row: always there, whichever engines are ticked, and the row of
-  // the commands below is full.
-  if (QBoxLayout* row = box_holding(layout(), about_)) {
-    row->insertWidget(row->indexOf(about_) + 1, results_);
-  }
   connect(results_, &QPushButton::clicked, this, &MainDialog::open_results);
 }
 

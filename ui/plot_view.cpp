@@ -105,12 +105,17 @@ void PlotView::hover_at(QPointF place) {
   hovered_gene_ = point >= 0 ? figure_.points[point].gene : -1;
   if (point < 0) {
     hover_text_.clear();
-  } else if (hovered_gene_ >= 0 && describe_) {
-    hover_text_ = describe_(hovered_gene_);
   } else {
-    hover_text_ = QString("%1, %2")
-                      .arg(figure_.points[point].x, 0, 'g', 5)
-                      .arg(figure_.points[point].y, 0, 'g', 5);
+    // The gene's own values, then where this point stands (a replicate spread, a quantile).
+    const PlotPoint& shown = figure_.points[point];
+    const QString place = QString("%1 %2 %3: %4, %5: %6")
+                              .arg(QString::fromStdString(figure_.series[shown.series].label))
+                              .arg(QChar(0x2014))
+                              .arg(QString::fromStdString(figure_.x.label))
+                              .arg(shown.x, 0, 'g', 5)
+                              .arg(QString::fromStdString(figure_.y.label))
+                              .arg(shown.y, 0, 'g', 5);
+    hover_text_ = hovered_gene_ >= 0 && describe_ ? describe_(hovered_gene_) + "\n" + place : place;
   }
   setToolTip(hover_text_);
   update();

@@ -50,15 +50,17 @@ ResultsSources sources_of_file(const std::string& path) {
   sources.results_file = path;
   const std::string base = base_name_of(path);
   const std::string extension = file_extension(path);
-  if (extension == "sig") {
+  const std::string model = base + kModelSuffix;
+  const std::string output = base + kOutputSuffix;
+  if ("." + extension == kOutputSuffix) {
     sources.fit_data_file = path;
-  } else if (exists(base + ".sig")) {
-    sources.fit_data_file = base + ".sig";
+  } else if (exists(output)) {
+    sources.fit_data_file = output;
   }
-  if (exists(base + ".mod")) sources.model_file = base + ".mod";
-  offer(sources.files, base + ".mod");
-  offer(sources.files, base + ".sig");
-  offer(sources.files, base + ".tsv");
+  if (exists(model)) sources.model_file = model;
+  offer(sources.files, model);
+  offer(sources.files, output);
+  offer(sources.files, base + kTableSuffix);
   offer(sources.files, path);
   return sources;
 }

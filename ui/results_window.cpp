@@ -1,6 +1,7 @@
 #include "ui/results_window.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
@@ -107,6 +109,11 @@ bool ResultsWindow::show_sources(const ResultsSources& sources) {
   cut_by_adj_p_->setEnabled(results_->has_adj_p_value);
   build_plots();
   shown_->sort_top_first();
+  {
+    // The header shows that order; it sorted already, so the view is not asked to sort again.
+    const QSignalBlocker quiet(table_->horizontalHeader());
+    table_->horizontalHeader()->setSortIndicator(shown_->sortColumn(), shown_->sortOrder());
+  }
   table_->resizeColumnsToContents();
   fit_table_width();
   update_gene_count();

@@ -16,21 +16,39 @@ constexpr double kEstimateFloor = 0.03;
 RunProgress::RunProgress(bool runs_orlo, bool runs_duk)
     : runs_orlo_(runs_orlo), runs_duk_(runs_duk) {}
 
-double RunProgress::orlo_fraction(const ProgressReport& report) {
-  if (report.done <= 1 || first_orlo_change_ <= 0.0) first_orlo_change_ = report.change;
+double RunProgress::orlo_fraction(const ProgressReport& report, double elapsed_seconds) {
+  const int J = report.done;
+  if (J <= 1) {
+    smallest_change_.clear();
+    report_seconds_.clear();
+  }
+  const double smallest =
+      smallest_change_.empty() ? report.change : std::min(smallest_change_.back(), report.change);
+  smallest_change_.push_back(smallest);
+  report_seconds_.push_back(elapsed_seconds);
+  orlo_seconds_left_.reset();
+
+  const int count = static_cast<int>(smallest_change_.size());
+  const int reference = std::max(report.minimum_iterations, count / 2);
   double converging = 0.0;
-  if (report.threshold > 0.0 && report.change <= report.threshold) {
+  if (report.threshold > 0.0 && smallest <= report.threshold) {
     converging = 1.0;
-  } else if (report.threshold > 0.0 && first_orlo_change_ > report.threshold &&
-             report.change > 0.0) {
-    converging = std::log(first_orlo_change_ / report.change) /
-                 std::log(first_orlo_change_ / report.threshold);
+  } else if (report.threshold > 0.0 && count >= kFirstPacedIteration && reference < count &&
+             smallest > 0.0 && smallest_change_[reference - 1] > smallest) {
+    // The fall per iteration of the later half, carried on down to the threshold.
+    const double fall_per_iteration =
+        std::log(smallest_change_[reference - 1] / smallest) / (count - reference);
+    const double needed = std::min(std::log(smallest / report.threshold) / fall_per_iteration,
+                                   double(report.total - J));
+    converging = J / (J + needed);
+    const double seconds_per_iteration =
+        (elapsed_seconds - report_seconds_[reference - 1]) / (count - reference);
+    orlo_seconds_left_ = needed * seconds_per_iteration;
   }
-  converging = std::clamp(converging, 0.0, 1.0);
   if (report.minimum_iterations > 0) {
-    converging = std::min(converging, double(report.done) / report.minimum_iterations);
+    converging = std::min(converging, double(J) / report.minimum_iterations);
   }
-  const double capped = report.total > 0 ? double(report.done) / report.total : 0.0;
+  const double capped = report.total > 0 ? double(J) / report.total : 0.0;
   return std::max(converging, capped);
 }
 
@@ -38,15 +56,14 @@ void RunProgress::update(const ProgressReport& report, double elapsed_seconds) {
   const bool new_engine = !last_ || last_->engine != report.engine;
   double part = 0.0;
   if (report.engine == ProgressReport::Engine::kOrlo) {
-    part = orlo_fraction(report);
+    part = orlo_fraction(report, elapsed_seconds);
   } else if (report.total > 0) {
     part = double(report.done) / report.total;
   }
   part = std::min(part, report.done >= report.total ? 1.0 : kUnfinishedCap);
   if (new_engine) {
-    // ORLO starts with the run; DUK's count starts at its first report.
-    engine_start_seconds_ = report.engine == ProgressReport::Engine::kOrlo ? 0.0 : elapsed_seconds;
-    engine_start_fraction_ = report.engine == ProgressReport::Engine::kOrlo ? 0.0 : part;
+    engine_start_seconds_ = elapsed_seconds;
+    engine_start_fraction_ = part;
     engine_fraction_ = 0.0;
   }
   engine_fraction_ = std::max(engine_fraction_, part);
@@ -69,10 +86,15 @@ std::optional<double> RunProgress::engine_fraction() const {
 
 std::optional<double> RunProgress::seconds_left(double elapsed_seconds) const {
   if (!last_) return std::nullopt;
+  if (last_->engine == ProgressReport::Engine::kOrlo) {
+    // Counted down between ORLO's reports.
+    if (!orlo_seconds_left_) return std::nullopt;
+    return std::max(0.0, *orlo_seconds_left_ - (elapsed_seconds - report_seconds_.back()));
+  }
+  // DUK: at the pace of the genes scored since its first report.
   const double progress = engine_fraction_ - engine_start_fraction_;
   const double spent = elapsed_seconds - engine_start_seconds_;
   if (progress < kEstimateFloor || spent <= 0.0) return std::nullopt;
-  if (last_->engine == ProgressReport::Engine::kOrlo && last_->done < 2) return std::nullopt;
   return spent * (1.0 - engine_fraction_) / progress;
 }
 

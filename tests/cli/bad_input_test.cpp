@@ -155,8 +155,7 @@ TEST(CliBadInput, AModelFileThatIsNoModelIsRefusedBeforeAnyEngineStarts) {
        {{"rho.mod", "t\n0.1 0.2 2 30 30\n"}},
        with(duk_alone, "rho.mod"),
        1,
-       model_refused("rho.mod",
-                     "rho_eps is 2; a correlation must lie strictly between -1 and 1\n")},
+       model_refused("rho.mod", "rho_eps is 2; a correlation must lie between -1 and 1\n")},
       {"a negative sigma_eps",
        {{"neg.mod", "t\n-0.1 0.2 0.3 30 30\n"}},
        with(duk_alone, "neg.mod"),
@@ -189,6 +188,10 @@ TEST(CliBadInput, ADataFieldThatIsNoIntensityIsRefusedNamingLineAndColumn) {
        nothing_new},
       {"#N/A in another spelling", data_with("g2 b 1 #NA 2 3"), run_bad, 1,
        data_refused("bad.txt'", "line 3, column 4 (Y0): '#NA' is not a number") + after_orlo,
+       nothing_new},
+      {"a quoted name with a blank in a file separated by blanks",
+       data_with("g2 \"gene two\" 1 2 3 4"), run_bad, 1,
+       data_refused("bad.txt'", "line 3, column 3 (X0): 'two\"' is not a number") + after_orlo,
        nothing_new},
       {"a decimal comma", data_with("g2 b 19364,47 1 2 3"), run_bad, 1,
        data_refused("bad.txt'",
@@ -232,18 +235,18 @@ TEST(CliBadInput, ADataFieldThatIsNoIntensityIsRefusedNamingLineAndColumn) {
 
 TEST(CliBadInput, MissingValuesAsSpreadsheetsWriteThemAreReadLikeAPlaceHolder) {
   TempDir dir;
-  // Tab-separated, as a spreadsheet saves it: an empty field and NA are missing values, and the
-  // quoted name with a blank is one field.
+  // Tab-separated, as a spreadsheet saves it: an empty field, NA, NaN and #N/A are missing
+  // values, and the quoted name with a blank is one field.
   write_file(dir.file("sheet.txt"),
              "ID\tName\tX0\tY0\tX1\tY1\tX2\tY2\n"
              "g1\t\"gene one\"\t100\t120\t\t90\t105\t118\n"
              "g2\tb\t1000\tNA\t1100\t1900\t950\t2050\n"
-             "g3\tc\t5000\t5200\t4800\t4700\t5100\t5300\n"
-             "g4\td\t300\t310\t280\t330\t320\t290\n"
+             "g3\tc\t5000\t5200\tNaN\t4700\t5100\t5300\n"
+             "g4\td\t300\t310\t280\t330\t#N/A\t290\n"
              "g5\te\t20000\t9000\t21000\t11000\t19000\t10000\n");
   const CliResult result = run_orlo_duk({"run", "sheet.txt", "-q"}, dir.path());
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_NE(result.err.find("Note: 2 intensities written as NA, NaN, #N/A or an empty field were "
+  EXPECT_NE(result.err.find("Note: 4 intensities written as NA, NaN, #N/A or an empty field were "
                             "read as missing, like '-'\nFound 5 genes\n"),
             std::string::npos)
       << result.err;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "cli_process.h"
 #include "support/simulated_data.h"
@@ -14,26 +15,30 @@
 
 namespace {
 
-// Starts the program, waits until its status lines on standard error show ORLO's iteration
-// `iteration`, sends `signals` times `signal`, and returns the exit status (128 + signal when a
-// signal ended it).
-int interrupt_at(const std::filesystem::path& dir, int iteration, int signals,
-                 int signal = SIGINT) {
+// Starts the program with `arguments` in `dir`, waits until its standard error shows `reached`,
+// sends `signals` times `signal`, and returns the exit status (128 + signal when a signal ended
+// it); `err` receives standard error.
+int interrupt_when(const std::filesystem::path& dir, const std::vector<std::string>& arguments,
+                   const std::string& reached, int signals, int signal,
+                   std::string* err = nullptr) {
   const TempDir log_dir;  // outside `dir`, whose files the tests count
   const std::string log = log_dir.file("stderr.txt");
+  std::vector<std::string> words = {ORLO_DUK_CLI_PATH};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
     const int quiet = open("/dev/null", O_RDWR);
-    const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (quiet < 0 || err < 0 || dup2(quiet, 0) < 0 || dup2(quiet, 1) < 0 || dup2(err, 2) < 0 ||
-        chdir(dir.c_str()) != 0)
+    const int err_fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (quiet < 0 || err_fd < 0 || dup2(quiet, 0) < 0 || dup2(quiet, 1) < 0 ||
+        dup2(err_fd, 2) < 0 || chdir(dir.c_str()) != 0)
       _exit(127);
-    execl(ORLO_DUK_CLI_PATH, ORLO_DUK_CLI_PATH, "run", "data.txt", "--evolution", "--tolerance",
-          "0", static_cast<char*>(nullptr));
+    execv(argv[0], argv.data());
     _exit(127);
   }
-  const std::string reached = "ORLO Iteration number " + std::to_string(iteration) + "...";
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < deadline &&
          read_file(log).find(reached) == std::string::npos) {
@@ -45,8 +50,17 @@ int interrupt_at(const std::filesystem::path& dir, int iteration, int signals,
   }
   int wait_status = 0;
   waitpid(child, &wait_status, 0);
+  if (err != nullptr) *err = read_file(log);
   if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
   return WEXITSTATUS(wait_status);
+}
+
+// The same during ORLO's iteration `iteration` of a run that keeps going for all 250.
+int interrupt_at(const std::filesystem::path& dir, int iteration, int signals,
+                 int signal = SIGINT) {
+  return interrupt_when(dir, {"run", "data.txt", "--evolution", "--tolerance", "0"},
+                        "ORLO Iteration number " + std::to_string(iteration) + "...", signals,
+                        signal);
 }
 
 class CliInterrupt : public ::testing::Test {
@@ -90,6 +104,26 @@ TEST_F(CliInterrupt, SecondSignalOrSigkillEndsTheProcessAtOnceLeavingNoTemporary
     for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
       EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
     }
+  }
+}
+
+TEST(CliInterruptDuk, CtrlCDuringDukKeepsThePreviousOutputAndSaysTheRunWasAborted) {
+  TempDir dir;
+  SimulationRecipe recipe;
+  recipe.genes = 100000;  // seconds of fits on one thread, so the signal lands during them
+  write_file(dir.file("data.txt"), simulated_data_text(recipe));
+  write_file(dir.file("data.mod"), "t\n0.1 0.1 0.5 20 20\n");
+  write_file(dir.file("data.sig"), "previous output\n");
+  std::string err;
+  const int status = interrupt_when(dir.path(), {"run", "data.txt", "--no-orlo", "--threads", "1"},
+                                    "Found 100000 genes", 1, SIGINT, &err);
+  EXPECT_EQ(status, 1) << err;
+  EXPECT_EQ(read_file(dir.file("data.sig")), "previous output\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("data.tsv")));
+  EXPECT_NE(err.find("Early Termination of DUK"), std::string::npos) << err;
+  EXPECT_NE(err.find("Execution aborted."), std::string::npos) << err;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
   }
 }
 

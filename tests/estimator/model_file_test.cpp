@@ -136,9 +136,9 @@ TEST_F(ModelFileReader, RefusesAFileThatIsNoModelNamingTheParameter) {
       {"negative sigma_del_x", "titles\n0.1 0.2 0.3 -40 50\n",
        "sigma_del_x is -40; a standard deviation cannot be negative"},
       {"rho_eps 2", "titles\n0.1 0.2 2 40 50\n",
-       "rho_eps is 2; a correlation must lie strictly between -1 and 1"},
-      {"rho_eps -1", "titles\n0.1 0.2 -1 40 50\n",
-       "rho_eps is -1; a correlation must lie strictly between -1 and 1"},
+       "rho_eps is 2; a correlation must lie between -1 and 1"},
+      {"rho_eps below -1", "titles\n0.1 0.2 -1.0001 40 50\n",
+       "rho_eps is -1.0001; a correlation must lie between -1 and 1"},
       {"no line ends", std::string(kMaxLineLength, '1'),
        "has a first line of 1000000 characters or more; it is not a model file"},
   };
@@ -152,10 +152,11 @@ TEST_F(ModelFileReader, RefusesAFileThatIsNoModelNamingTheParameter) {
 }
 
 TEST_F(ModelFileReader, AcceptsBoundaryValuesOfAModel) {
-  std::FILE* stream = open_text("titles\n0 0 -0.99999 0 0\n");
+  // A correlation of exactly -1 is what a fit near it is written as.
+  std::FILE* stream = open_text("titles\n0 0 -1.00000 0 0\n");
   EXPECT_EQ(read_model_file(stream, ws_), "");
   std::fclose(stream);
-  EXPECT_EQ(ws_.model, (ErrorModel{0.0, 0.0, 0.0, single(-0.99999), 0.0001, 0.0001}));
+  EXPECT_EQ(ws_.model, (ErrorModel{0.0, 0.0, 0.0, -1.0, 0.0001, 0.0001}));
 }
 
 TEST_F(ModelFileReader, SetsMeansFromASectionIntroducedByTheExactWordGene) {

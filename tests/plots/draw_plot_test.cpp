@@ -88,6 +88,22 @@ TEST(SavePlot, EachPlotAsSvgHoldsItsTextsAndOneCirclePerPointInItsSeriesColour) 
   }
 }
 
+TEST(SavePlot, ThePickedGenesLabelNamesItsChannelInTheFitPlotOnly) {
+  TempDir dir;
+  PlotDecorations picked;
+  picked.selected_gene = 0;
+  picked.selected_label = "n0";
+  const PlotFigure fit = fixture_fit();
+  ASSERT_EQ(save_plot(fit, dir.file("fit.svg"), PlotPage{}, &picked), "");
+  const QString fit_svg = QString::fromStdString(read_file(dir.file("fit.svg")));
+  // One point per channel, each labelled with its own.
+  EXPECT_EQ(count_of(fit_svg, ">n0 \\(X\\)</text>"), 1);
+  EXPECT_EQ(count_of(fit_svg, ">n0 \\(Y\\)</text>"), 1);
+  ASSERT_EQ(save_plot(qq_figure(fixture_results()), dir.file("qq.svg"), PlotPage{}, &picked), "");
+  const QString qq_svg = QString::fromStdString(read_file(dir.file("qq.svg")));
+  EXPECT_EQ(count_of(qq_svg, ">n0</text>"), 1);
+}
+
 TEST(SavePlot, WritesPngAtTheChosenResolutionAndPdf) {
   TempDir dir;
   const PlotFigure figure = ma_figure(fixture_results(), GeneCut{});
@@ -103,6 +119,16 @@ TEST(SavePlot, WritesPngAtTheChosenResolutionAndPdf) {
   const std::string pdf = read_file(dir.file("ma.pdf"));
   EXPECT_TRUE(pdf.starts_with("%PDF-"));
   EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
+  // The same plot gives the same bytes: the writer's time stamp is fixed.
+  qunsetenv("SOURCE_DATE_EPOCH");
+  ASSERT_EQ(save_plot(figure, dir.file("ma.pdf"), page), "");
+  EXPECT_NE(read_file(dir.file("ma.pdf")).find("/CreationDate (D:19700101000000"),
+            std::string::npos);
+  qputenv("SOURCE_DATE_EPOCH", "1700000000");
+  ASSERT_EQ(save_plot(figure, dir.file("ma.pdf"), page), "");
+  qunsetenv("SOURCE_DATE_EPOCH");
+  EXPECT_NE(read_file(dir.file("ma.pdf")).find("/CreationDate (D:20231114221320"),
+            std::string::npos);
 }
 
 TEST(SavePlot, RefusesAnUnknownFormatAndReportsAFileThatCannotBeWritten) {
@@ -115,6 +141,106 @@ TEST(SavePlot, RefusesAnUnknownFormatAndReportsAFileThatCannotBeWritten) {
                   .starts_with("'" + inside_missing + "' cannot be written"));
   EXPECT_EQ(plot_format_of("x.Svg"), PlotFormat::svg);
   EXPECT_EQ(plot_format_of("svg"), PlotFormat::unknown);
+}
+
+// Whether a drawn pixel shows a colour: the channels that are strong in it stand out from the
+// others (grey has none), however pale its opacity makes it.
+bool shows_colour(const QColor& pixel, Rgb colour) {
+  const QColor wanted(QRgb(0xff000000u | colour));
+  if (pixel == QColor(Qt::white)) return false;
+  const int want[] = {wanted.red(), wanted.green(), wanted.blue()};
+  const int got[] = {pixel.red(), pixel.green(), pixel.blue()};
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b) {
+      if (want[a] - want[b] > 60 && got[a] - got[b] < 20) return false;
+      if (std::abs(want[a] - want[b]) < 10 && std::abs(got[a] - got[b]) > 25) return false;
+    }
+  return true;
+}
+
+TEST(DrawPlot, EachPlotOfTheFixtureDrawsItsPointsAndLinesWhereItsFrameSays) {
+  const GeneResults results = fixture_results();
+  const PlotFigure figures[] = {ma_figure(results, GeneCut{}), volcano_figure(results, GeneCut{}),
+                                qq_figure(results), fixture_fit()};
+  const double unit = 1.5;
+  for (const PlotFigure& figure : figures) {
+    SCOPED_TRACE(figure.title);
+    QImage image(756, 540, QImage::Format_RGB32);
+    // The points alone, each in its series' colour at its place.
+    PlotFigure points = figure;
+    points.lines.clear();
+    PlotFrame frame;
+    {
+      QPainter painter(&image);
+      frame = draw_plot(painter, points, QRectF(0, 0, 756, 540), unit);
+    }
+    ASSERT_FALSE(figure.points.empty());
+    int checked = 0;
+    for (const PlotPoint& point : figure.points) {
+      const ShownPlace place = shown_place(figure, point);
+      const double sx = frame.surface_x(place.x), sy = frame.surface_y(place.y);
+      // A point that another series' point overlaps shows a blend of both.
+      bool overlapped = false;
+      for (const PlotPoint& other : figure.points) {
+        const ShownPlace there = shown_place(figure, other);
+        overlapped |= other.series != point.series &&
+                      std::hypot(frame.surface_x(there.x) - sx, frame.surface_y(there.y) - sy) <
+                          kMarkerSpan * unit;
+      }
+      if (overlapped) continue;
+      ++checked;
+      const QColor pixel = pixel_at(image, sx, sy);
+      EXPECT_TRUE(shows_colour(pixel, figure.series[point.series].colour))
+          << "gene " << point.gene << " at " << place.x << ", " << place.y << ": "
+          << pixel.name().toStdString();
+    }
+    EXPECT_GE(checked, static_cast<int>(figure.points.size()) / 2);
+    // The lines alone, through their vertices in the data area.
+    PlotFigure lines = figure;
+    lines.points.clear();
+    {
+      QPainter painter(&image);
+      frame = draw_plot(painter, lines, QRectF(0, 0, 756, 540), unit);
+    }
+    // The data area less a margin, where a line's pixels are its own.
+    const double margin = 3;
+    const double left = frame.left + margin, right = frame.left + frame.width - margin;
+    const double top = frame.top + margin, bottom = frame.top + frame.height - margin;
+    for (const PlotLine& line : figure.lines) {
+      SCOPED_TRACE(line.label);
+      int inside = 0, coloured = 0;
+      for (std::size_t k = 0; k + 1 < line.x.size(); ++k) {
+        const double x0 = frame.surface_x(line.x[k]), y0 = frame.surface_y(line.y[k]);
+        const double dx = frame.surface_x(line.x[k + 1]) - x0;
+        const double dy = frame.surface_y(line.y[k + 1]) - y0;
+        // The part of the segment inside (a reference line reaches far beyond the area).
+        double t0 = 0, t1 = 1;
+        const double p[] = {-dx, dx, -dy, dy};
+        const double q[] = {x0 - left, right - x0, y0 - top, bottom - y0};
+        for (int side = 0; side < 4; ++side) {
+          if (p[side] == 0) {
+            if (q[side] < 0) t1 = -1;
+            continue;
+          }
+          const double t = q[side] / p[side];
+          if (p[side] < 0)
+            t0 = std::max(t0, t);
+          else
+            t1 = std::min(t1, t);
+        }
+        if (t0 >= t1) continue;
+        // Places along it: a dashed line shows at a good share of them, a solid one at all.
+        for (int step = 0; step < 20; ++step) {
+          const double t = t0 + (t1 - t0) * (step + 0.5) / 20;
+          ++inside;
+          coloured += shows_colour(pixel_at(image, x0 + t * dx, y0 + t * dy), line.colour);
+        }
+      }
+      EXPECT_GT(inside, 0);
+      EXPECT_GE(coloured, line.dashed ? inside / 3 : inside * 9 / 10)
+          << coloured << " of " << inside;
+    }
+  }
 }
 
 TEST(DrawPlot, PutsEachPointWhereTheFrameSaysAndMarksSearchHits) {

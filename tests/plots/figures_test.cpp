@@ -215,10 +215,15 @@ TEST(ShownPlace, PutsAnOutlierBeyondTheFiguresRangeAtItsEdgeAndFindsItThere) {
   for (int i = 0; i < 100; ++i) values.push_back(i / 10.0);
   values.push_back(45.0);  // a mean near zero: a logFC far from the rest
   const Scale robust = robust_scale_for(values);
-  // The 1st and 99th percentiles are 0.1 and 9.9: the range reaches half of 9.8 beyond them,
-  // to 14.8 (the smallest value, 0, lies within), plus the usual 4 % margin.
-  EXPECT_NEAR(robust.low, -0.592, 1e-9);
-  EXPECT_NEAR(robust.high, 15.392, 1e-9);
+  // The 1st and 99th percentiles are 0.1 and 9.9; 45 lies beyond an empty stretch wider than
+  // half of 9.8, so the scale ends at 9.9, with the usual 4 % margin.
+  EXPECT_NEAR(robust.low, -0.396, 1e-9);
+  EXPECT_NEAR(robust.high, 10.296, 1e-9);
+  // A tail spread out with smaller gaps is real change and stays in; 45 still lies apart.
+  std::vector<double> tailed;
+  for (int i = 0; i < 1000; ++i) tailed.push_back(i / 100.0);
+  tailed.insert(tailed.end(), {13.0, 16.5, 45.0});
+  EXPECT_NEAR(robust_scale_for(tailed).high, 16.5 + 0.04 * 16.5, 1e-9);
   // Without an outlier, or with too few values to tell, the whole range.
   values.pop_back();
   EXPECT_NEAR(robust_scale_for(values).high, scale_for(values, false).high, 1e-12);

@@ -237,9 +237,8 @@ TEST_F(RunSequence, AnyExceptionInAnEngineIsAReportedFailureThatKeepsThePrevious
 
 TEST_F(RunSequence, RefusesABadModelBeforeAnyEngineStarts) {
   write_file(dir_.file("bad.mod"), "t\n0.1 0.1 2 30 30\n");
-  const std::string refused =
-      "Error: model file '" + dir_.file("bad.mod") +
-      "' rho_eps is 2; a correlation must lie strictly between -1 and 1\r\n";
+  const std::string refused = "Error: model file '" + dir_.file("bad.mod") +
+                              "' rho_eps is 2; a correlation must lie between -1 and 1\r\n";
   // As ORLO's initial parameters: ORLO does not start, so no model is written.
   settings_.use_initial_parameters = true;
   settings_.initial_parameters_file = dir_.file("bad.mod");

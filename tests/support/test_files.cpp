@@ -1,5 +1,6 @@
 #include "support/test_files.h"
 
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -56,10 +57,21 @@ std::string read_stream(std::FILE* stream) {
   return content;
 }
 
+namespace {
+
+// A test that reads a file which is not there fails here, with the file's name, rather than on
+// a null stream further on.
+std::string existing(const std::string& path) {
+  if (!std::filesystem::exists(path)) throw std::runtime_error("missing test file " + path);
+  return path;
+}
+
+}  // namespace
+
 std::string fixture_path(const std::string& name) {
-  return std::string(ORLO_DUK_FIXTURES_DIR) + "/" + name;
+  return existing(std::string(ORLO_DUK_FIXTURES_DIR) + "/" + name);
 }
 
 std::string example_data_path(const std::string& relative) {
-  return std::string(ORLO_DUK_EXAMPLES_DIR) + "/" + relative;
+  return existing(std::string(ORLO_DUK_EXAMPLES_DIR) + "/" + relative);
 }

@@ -31,6 +31,7 @@ std::FILE* open_text(const std::string& content);
 // Everything from the start of `stream` to its end.
 std::string read_stream(std::FILE* stream);
 
-// Paths to the project's fixtures and the example data in examples/.
+// Paths to the project's fixtures and the example data in examples/. A file that is not there
+// throws std::runtime_error naming it, which fails the test that asked.
 std::string fixture_path(const std::string& name);
 std::string example_data_path(const std::string& relative);

@@ -15,7 +15,7 @@ TEST(ImportLogic, PickingTargetsOffersTheirSamplesAndProposesTheOutput) {
   EXPECT_EQ(logic.samples(), (std::vector<std::string>{"swirl", "wild type"}));
   EXPECT_EQ(logic.settings().x_sample, "swirl");
   EXPECT_EQ(logic.settings().y_sample, "");
-  EXPECT_EQ(logic.settings().output_file, example_data_path("swirl/SwirlSample-imported.txt"));
+  EXPECT_EQ(logic.settings().output_file, example_data_path("swirl") + "/SwirlSample-imported.txt");
   EXPECT_TRUE(logic.can_import());
 
   logic.choose_x_sample("wild type");
@@ -36,7 +36,7 @@ TEST(ImportLogic, AChosenOutputStaysWhileAProposedOneFollowsTheTargets) {
   logic.pick_targets(dir.file("t.txt"));
   EXPECT_EQ(logic.settings().output_file, dir.file("t-imported.txt"));
   logic.pick_targets(kSwirlTargets);
-  EXPECT_EQ(logic.settings().output_file, example_data_path("swirl/SwirlSample-imported.txt"));
+  EXPECT_EQ(logic.settings().output_file, example_data_path("swirl") + "/SwirlSample-imported.txt");
   logic.pick_output("");
   logic.pick_output(dir.file("mine.txt"));
   logic.pick_targets(dir.file("t.txt"));

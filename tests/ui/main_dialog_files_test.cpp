@@ -125,6 +125,12 @@ TEST_F(MainDialogFiles, RecentDataFilesAndTheLastFolderAreKeptBetweenSessions) {
       QString::fromStdString(dir.file("e.txt")), QString::fromStdString(dir.file("d.txt")),
       QString::fromStdString(dir.file("c.txt"))};
   EXPECT_EQ(recent_entries(), expected);
+  // They are kept in the one settings file the program writes, under the configuration folder.
+  const QString file = stored().fileName();
+  EXPECT_TRUE(file.endsWith("/orlo-duk/orlo-duk-gui.conf")) << file.toStdString();
+  const std::string written = read_file(file.toStdString());
+  EXPECT_NE(written.find("recent_data_files="), std::string::npos) << written;
+  EXPECT_NE(written.find("last_folder="), std::string::npos) << written;
 
   // The next session offers them, and its picker starts in the same folder.
   FakeFilePicker next_picker;

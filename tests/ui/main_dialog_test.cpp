@@ -1,5 +1,6 @@
 #include "ui/main_dialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -9,9 +10,11 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 #include <thread>
 
+#include "run/file_naming.h"
 #include "support/overflowing_fit.h"
 #include "support/test_files.h"
 #include "ui/about_box.h"
@@ -63,6 +66,7 @@ TEST_F(MainDialogTest, OpensWithEveryControlInItsStartingState) {
       {"options", "Options...", 'O', true, true},
       {"documentation", "Documentation", 'D', true, true},
       {"about", "About ORLO/DUK", 'B', true, true},
+      {"results", "Results...", 'T', true, true},
       {"exit", "Exit", 'X', true, true},
       {"abort", "Abort", 'A', true, false},
       {"save_log", "Save Log...", 'L', false, true},
@@ -76,6 +80,17 @@ TEST_F(MainDialogTest, OpensWithEveryControlInItsStartingState) {
     EXPECT_EQ(shown->isEnabled(), c.enabled);
     EXPECT_EQ(shown->isVisible(), c.shown);
   }
+  EXPECT_EQ(child<QToolButton>(&dialog, "recent_files")->text().remove('&'), "Recent");
+  // Alt with one letter presses one control: a letter used twice would only move the focus.
+  QList<QKeySequence> mnemonics;
+  for (const QAbstractButton* control : dialog.findChildren<QAbstractButton*>()) {
+    const QKeySequence mnemonic = QKeySequence::mnemonic(control->text());
+    if (mnemonic.isEmpty()) continue;
+    EXPECT_FALSE(mnemonics.contains(mnemonic))
+        << control->objectName().toStdString() << " " << mnemonic.toString().toStdString();
+    mnemonics << mnemonic;
+  }
+  EXPECT_EQ(mnemonics.size(), 15);
   EXPECT_TRUE(button("find_file")->isDefault());
   for (const char* name : {"run_orlo", "run_duk"}) {
     SCOPED_TRACE(name);
@@ -123,10 +138,10 @@ TEST_F(MainDialogTest, WindowResizesAndTheLogTakesTheGainedHeight) {
 
 TEST_F(MainDialogTest, TabOrderFollowsTheLayout) {
   const QStringList expected = {
-      "documentation",   "about",         "run_orlo",    "run_duk",        "find_file",
-      "recent_files",    "data_file_box", "save_model",  "model_file_box", "save_output",
-      "output_file_box", "import",        "options",     "execute",        "exit",
-      "abort",           "save_log",      "verbose_box", "status_box"};
+      "documentation", "about",           "results",       "run_orlo",    "run_duk",
+      "find_file",     "recent_files",    "data_file_box", "save_model",  "model_file_box",
+      "save_output",   "output_file_box", "import",        "options",     "execute",
+      "exit",          "abort",           "save_log",      "verbose_box", "status_box"};
   QStringList order;
   QWidget* widget = button("documentation");
   do {
@@ -294,7 +309,6 @@ TEST_F(MainDialogTest, FullRunDrivenByClicks) {
   EXPECT_TRUE(button("execute")->isEnabled());
   EXPECT_TRUE(dialog.isVisible());
 
-  if (engines_not_built(dialog.verbose_log())) GTEST_SKIP() << kEnginesNotBuiltSkip;
   EXPECT_NE(dialog.verbose_log().find("Found 60 genes\r\n"), std::string::npos)
       << dialog.verbose_log();
   EXPECT_NE(dialog.verbose_log().find("Optimization completed in "), std::string::npos)
@@ -304,6 +318,14 @@ TEST_F(MainDialogTest, FullRunDrivenByClicks) {
   const std::string output = read_file(files.output);
   EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 61);  // the header and 60 genes
   EXPECT_NE(output.find("g059 n059"), std::string::npos);
+  // As on the command line: the results table beside the output, and the log ends with the
+  // count of genes at the reported false discovery rate.
+  const std::string table = read_file(base_name_of(files.output) + ".tsv");
+  EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 61);
+  EXPECT_TRUE(table.starts_with("ID\tName\tline\t")) << table.substr(0, 80);
+  EXPECT_TRUE(
+      dialog.verbose_log().ends_with(" genes at adj.P.Val <= 0.05 (p-values: moderated)\r\n"))
+      << dialog.verbose_log();
 }
 
 TEST_F(MainDialogTest, AbortDuringOrloEndsItEarly) {
@@ -326,7 +348,6 @@ TEST_F(MainDialogTest, AbortDuringOrloEndsItEarly) {
   ASSERT_TRUE(wait_for_run_end());
   EXPECT_EQ(dialog.status_text(), "Execution aborted.");
 
-  if (engines_not_built(dialog.verbose_log())) GTEST_SKIP() << kEnginesNotBuiltSkip;
   EXPECT_TRUE(terminating_shown);
   EXPECT_TRUE(dialog.stop_requested());
   EXPECT_NE(dialog.verbose_log().find("Early Termination of ORLO\r\n"), std::string::npos)
@@ -353,7 +374,6 @@ TEST_F(MainDialogTest, NumericDeadEndIsReportedInTheVerboseBoxAndTheWindowStaysO
   EXPECT_EQ(dialog.status_text(),
             "Execution failed: Error: Determinant of correlation matrix is not positive");
   EXPECT_TRUE(dialog.isVisible());
-  if (engines_not_built(dialog.verbose_log())) GTEST_SKIP() << kEnginesNotBuiltSkip;
   EXPECT_NE(dialog.verbose_log().find("Error: Determinant of correlation matrix is not positive"
                                       "\r\n"),
             std::string::npos)
@@ -520,7 +540,6 @@ TEST_F(MainDialogTest, ClosingDuringARunAbortsItAndClosesOnceItHasEnded) {
   EXPECT_EQ(messages.questions.size(), 1u);
   EXPECT_TRUE(dialog.stop_requested());
   EXPECT_FALSE(dialog.isVisible());
-  if (engines_not_built(dialog.verbose_log())) GTEST_SKIP() << kEnginesNotBuiltSkip;
   EXPECT_EQ(read_file(files.model), "");  // ORLO stopped early and wrote no model
 }
 
@@ -565,7 +584,6 @@ TEST_F(MainDialogTest, ProgressBarMovesByOrloAndDukAndShowsTheElapsedTime) {
   button("execute")->click();
   EXPECT_EQ(progress()->text(), "0:00 elapsed");
   ASSERT_TRUE(wait_for_run_end());
-  if (engines_not_built(dialog.verbose_log())) GTEST_SKIP() << kEnginesNotBuiltSkip;
   ASSERT_GE(values.size(), 3u);
   EXPECT_EQ(values.back(), 0);  // reset at the end
   values.pop_back();

@@ -128,7 +128,6 @@ TEST(NumericLocale, WindowUnderACommaLocaleWritesTheSameBytesAsTheCommandLine) {
   const std::string window_log = run_child("NumericLocaleChild.FullRunInTheWindow", comma, &status);
   if (window_log.find(kNoCommaLocale) != std::string::npos) GTEST_SKIP() << kNoCommaLocale;
   ASSERT_EQ(status, 0) << window_log;
-  if (engines_not_built(window_log)) GTEST_SKIP() << kEnginesNotBuiltSkip;
 
   // The reference: the command-line program on the same file, in the C locale.
   const RunFiles expected = run_files(reference_dir.path().string());

@@ -82,8 +82,10 @@ TEST_F(ResultsWindowTest, ListsTheGenesWithTheirColumnsTopGenesFirst) {
   show(fixture_path("results/small.tsv"));
   EXPECT_EQ(headers(), (QStringList{"ID", "Name", "line", "mu_X", "mu_Y", "logFC", "AveExpr",
                                     "lambda", "P.Value", "adj.P.Val"}));
-  // By P.Value, the gene without one last.
+  // By P.Value, the gene without one last, and the header says so.
   EXPECT_EQ(window.shown_genes(), (std::vector<int>{0, 1, 5, 3, 2, 4}));
+  EXPECT_EQ(table()->horizontalHeader()->sortIndicatorSection(), headers().indexOf("P.Value"));
+  EXPECT_EQ(table()->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
   EXPECT_EQ(table()->model()->index(0, 1).data().toString(), "BMP2");
   EXPECT_EQ(table()->model()->index(0, 3).data().toString(), "4000.00");
   EXPECT_EQ(table()->model()->index(5, 5).data().toString(), "NA");
@@ -110,6 +112,8 @@ TEST_F(ResultsWindowTest, ListsTheGenesWithTheirColumnsTopGenesFirst) {
 TEST_F(ResultsWindowTest, DukOutputListsByLambdaWithoutPValueColumns) {
   show(fixture_path("golden/small.sig"));
   EXPECT_FALSE(headers().contains("P.Value"));
+  EXPECT_EQ(table()->horizontalHeader()->sortIndicatorSection(), headers().indexOf("lambda"));
+  EXPECT_EQ(table()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
   const std::vector<int> genes = window.shown_genes();
   ASSERT_FALSE(genes.empty());
   for (std::size_t k = 1; k < genes.size(); ++k)
@@ -142,6 +146,12 @@ TEST_F(ResultsWindowTest, AClickOnAPointSelectsItsRowAndTheGeneInEveryPlot) {
   EXPECT_TRUE(ma->hover_text().contains("mid")) << ma->hover_text().toStdString();
   EXPECT_TRUE(ma->hover_text().contains("lambda 5.500"));
   EXPECT_TRUE(ma->hover_text().contains("adj.P.Val 0.057"));
+  // Then where the point stands in this plot: in the QQ plot, its quantile.
+  PlotView* qq = window.plot(kQq);
+  qq->hover_at(place_of_gene(qq, 5));
+  EXPECT_TRUE(qq->hover_text().startsWith(ma->hover_text().section('\n', 0, -2)));
+  EXPECT_TRUE(qq->hover_text().section('\n', -1).contains("chi-square(1) quantile: "))
+      << qq->hover_text().toStdString();
   ma->click_at(place);
   EXPECT_EQ(window.selected_gene(), 5);
   const QModelIndex current = table()->currentIndex();
@@ -312,7 +322,7 @@ TEST(MainDialogResults, ResultsButtonOpensThePickedFileInTheResultsWindow) {
   dialog.show();
   auto* button = child<QPushButton>(&dialog, "results");
   ASSERT_NE(button, nullptr);
-  EXPECT_EQ(button->text(), "Results...");
+  EXPECT_EQ(QString(button->text()).remove('&'), "Results...");
   button->click();  // cancelled: nothing opens
   EXPECT_FALSE(dialog.results_window().isVisible());
   ASSERT_EQ(picker.requests.size(), 1u);

@@ -17,21 +17,48 @@ constexpr double kTolerance = 1e-12;
 
 }  // namespace
 
-TEST(RunProgress, OrloMovesByTheLogRatioOfItsChangeToTheThreshold) {
+// ORLO's change falling from 1 by a factor of ten every `per_decade` iterations, one report a
+// second.
+void converge(RunProgress& progress, int iterations, int per_decade, double threshold = 1e-4) {
+  for (int J = 1; J <= iterations; ++J) {
+    progress.update(orlo(J, std::pow(10.0, -double(J - 1) / per_decade), threshold), J);
+  }
+}
+
+TEST(RunProgress, OrloMovesByThePaceOfItsConvergenceTowardsTheThreshold) {
+  // Falling a decade every 4 iterations from 1, it reaches 1e-4 after 17 iterations.
   RunProgress progress(true, false);
-  EXPECT_FALSE(progress.engine_fraction());
-  progress.update(orlo(1, 1e0), 1.0);
-  EXPECT_NEAR(progress.fraction(), 1.0 / 250, kTolerance);  // the cap's share, not less
-  progress.update(orlo(8, 1e-2), 8.0);
-  EXPECT_NEAR(progress.fraction(), 0.5, kTolerance);  // half way from 1 to 1e-4 on a log scale
-  progress.update(orlo(9, 1e-3), 9.0);
-  EXPECT_NEAR(progress.fraction(), 0.75, kTolerance);
+  progress.update(orlo(1, 1.0), 1.0);
+  EXPECT_NEAR(progress.fraction(), 1.0 / 250, kTolerance);  // too early to tell: the cap's share
+  EXPECT_FALSE(progress.seconds_left(1.0));
+  converge(progress, 12, 4);
+  // At 12 the change is 10^-2.75: 5 more iterations at the pace of iterations 7 to 12.
+  EXPECT_NEAR(progress.fraction(), 12.0 / 17, 1e-9);
+  ASSERT_TRUE(progress.seconds_left(12.0));
+  EXPECT_NEAR(*progress.seconds_left(12.0), 5.0, 1e-9);  // a second per iteration
+  EXPECT_NEAR(*progress.seconds_left(14.0), 3.0, 1e-9);  // counted down between reports
+  EXPECT_EQ(progress.text(12.0), "ORLO iteration 12, about 0:05 left - 0:12 elapsed");
+
   // A change that grows again does not move the bar back.
-  progress.update(orlo(10, 1e-1), 10.0);
-  EXPECT_NEAR(progress.fraction(), 0.75, kTolerance);
+  const double before = progress.fraction();
+  progress.update(orlo(13, 10.0), 13.0);
+  EXPECT_GE(progress.fraction(), before);
   // Below the threshold but not finished: almost full.
-  progress.update(orlo(11, 1e-5), 11.0);
+  progress.update(orlo(14, 1e-5), 14.0);
   EXPECT_NEAR(progress.fraction(), 0.99, kTolerance);
+}
+
+TEST(RunProgress, OrloReadsItsPaceFromTheLaterHalfOfTheRun) {
+  // A fast fall over the first ten iterations and a slow one after: the later pace counts.
+  RunProgress progress(true, false);
+  for (int J = 1; J <= 40; ++J) {
+    const double change = J <= 10 ? std::pow(10.0, -0.5 * (J - 1))           // down to 10^-4.5
+                                  : std::pow(10.0, -4.5 - 0.05 * (J - 10));  // a decade in 20
+    progress.update(orlo(J, change, 1e-7), J);
+  }
+  // At 40 the change is 10^-6: one decade left at 20 iterations a decade.
+  EXPECT_NEAR(progress.fraction(), 40.0 / 60, 1e-9);
+  EXPECT_NEAR(*progress.seconds_left(40.0), 20.0, 1e-9);
 }
 
 TEST(RunProgress, OrloIsHeldBackByItsMinimumIterationsAndNeverBehindItsCap) {
@@ -47,9 +74,9 @@ TEST(RunProgress, OrloIsHeldBackByItsMinimumIterationsAndNeverBehindItsCap) {
 
   // A threshold of zero is never reached: only the cap counts.
   RunProgress never(true, false);
-  never.update(orlo(1, 1.0, 0.0), 1.0);
-  never.update(orlo(50, 1e-9, 0.0), 50.0);
+  converge(never, 50, 4, 0.0);
   EXPECT_NEAR(never.fraction(), 0.2, kTolerance);
+  EXPECT_FALSE(never.seconds_left(50.0));
 }
 
 TEST(RunProgress, DukMovesByGenesAndBothEnginesShareTheBar) {
@@ -59,7 +86,7 @@ TEST(RunProgress, DukMovesByGenesAndBothEnginesShareTheBar) {
 
   RunProgress both(true, true);
   both.update(orlo(1, 1.0), 1.0);
-  both.update(orlo(9, 1e-4), 9.0);
+  both.update(orlo(9, 1e-5), 9.0);
   EXPECT_NEAR(both.fraction(), RunProgress::kOrloShare * 0.99, kTolerance);
   both.update(duk(500, 1000), 10.0);
   EXPECT_NEAR(both.fraction(), RunProgress::kOrloShare + 0.5 * (1 - RunProgress::kOrloShare),
@@ -68,7 +95,7 @@ TEST(RunProgress, DukMovesByGenesAndBothEnginesShareTheBar) {
   EXPECT_NEAR(both.fraction(), 1.0, kTolerance);
 }
 
-TEST(RunProgress, EstimatesTheTimeLeftOnceEnoughHasRun) {
+TEST(RunProgress, DukEstimatesTheTimeLeftFromItsPaceOnceEnoughHasRun) {
   RunProgress progress(false, true);
   EXPECT_EQ(progress.text(3.0), "0:03 elapsed");
   progress.update(duk(10, 1000), 5.0);
@@ -79,13 +106,6 @@ TEST(RunProgress, EstimatesTheTimeLeftOnceEnoughHasRun) {
   ASSERT_TRUE(progress.seconds_left(15.0));
   EXPECT_NEAR(*progress.seconds_left(15.0), 9.8, 1e-9);
   EXPECT_EQ(progress.text(15.0), "DUK gene 510 of 1000, about 0:10 left - 0:15 elapsed");
-
-  RunProgress orlo_progress(true, false);
-  orlo_progress.update(orlo(1, 1.0), 30.0);
-  EXPECT_FALSE(orlo_progress.seconds_left(30.0));  // one iteration tells no pace
-  orlo_progress.update(orlo(8, 1e-2), 80.0);       // half way after 80 s
-  EXPECT_NEAR(*orlo_progress.seconds_left(80.0), 80.0, 1e-9);
-  EXPECT_EQ(orlo_progress.text(80.0), "ORLO iteration 8, about 1:20 left - 1:20 elapsed");
 }
 
 TEST(ClockText, MinutesAndSecondsThenHours) {

@@ -9,10 +9,13 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
+#include <QTextBrowser>
 #include <memory>
+#include <vector>
 
 #include "support/test_files.h"
 #include "ui/about_box.h"
+#include "ui/help_window.h"
 #include "ui/import_dialog.h"
 #include "ui/main_dialog.h"
 #include "ui/options_dialog.h"
@@ -49,6 +52,11 @@ void expect_nothing_clipped(QWidget* window, ScreenFit fit = ScreenFit::kRequire
     EXPECT_LE(window->width() * ratio, screen->geometry().width() * ratio);
     EXPECT_LE(window->height() * ratio, screen->geometry().height() * ratio - kScreenRoomForFrame);
   }
+  struct Placed {
+    QWidget* widget;
+    QRect visible;  // in the window, the part not scrolled out of view
+  };
+  std::vector<Placed> shown;
   for (QWidget* widget : window->findChildren<QWidget*>()) {
     if (!widget->isVisibleTo(window)) continue;
     const bool holds_text = qobject_cast<QLabel*>(widget) != nullptr ||
@@ -66,6 +74,25 @@ void expect_nothing_clipped(QWidget* window, ScreenFit fit = ScreenFit::kRequire
     if (frame == nullptr) frame = window;
     const QRect placed(widget->mapTo(frame, QPoint(0, 0)), widget->size());
     EXPECT_TRUE(frame->rect().contains(placed));
+    QRect visible(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (QWidget* up = widget->parentWidget(); up != window; up = up->parentWidget()) {
+      visible &= QRect(up->mapTo(window, QPoint(0, 0)), up->size());
+    }
+    shown.push_back({widget, visible});
+  }
+  // Nothing hides another: a control left out of the layout lies at the window's corner, over
+  // whatever is there.
+  for (std::size_t a = 0; a < shown.size(); ++a) {
+    for (std::size_t b = a + 1; b < shown.size(); ++b) {
+      const Placed& one = shown[a];
+      const Placed& other = shown[b];
+      if (one.widget->isAncestorOf(other.widget) || other.widget->isAncestorOf(one.widget)) {
+        continue;
+      }
+      EXPECT_FALSE(one.visible.intersects(other.visible))
+          << one.widget->objectName().toStdString() << " overlaps "
+          << other.widget->objectName().toStdString();
+    }
   }
 }
 
@@ -157,6 +184,13 @@ TEST(Screenshots, ImportDialog) {
   save(&dialog, "import_dialog");
   child<QPushButton>(&dialog, "show_columns")->click();
   save(&dialog, "import_dialog_columns");
+}
+
+TEST(Screenshots, HelpWindowWithTheManual) {
+  HelpWindow help(ORLO_DUK_MANUAL_FILE, nullptr);
+  EXPECT_TRUE(
+      child<QTextBrowser>(&help, "help_browser")->toPlainText().contains("A run in four steps"));
+  save(&help, "help_window");
 }
 
 TEST(Screenshots, AboutBox) {

@@ -138,7 +138,3 @@ RunFiles run_files(const std::string& directory) {
   const std::string base = directory + "/genes";
   return {base + ".txt", base + ".mod", base + ".sig", base + ".txt.evolution"};
 }
-
-bool engines_not_built(const std::string& verbose_log) {
-  return verbose_log.find("not built yet") != std::string::npos;
-}

@@ -89,11 +89,6 @@ struct RunFiles {
 };
 RunFiles run_files(const std::string& directory);
 
-// The placeholder engines say so in the verbose log; the tests of engine outcomes skip then.
-bool engines_not_built(const std::string& verbose_log);
-inline constexpr const char* kEnginesNotBuiltSkip =
-    "the engines are placeholders still (\"not built yet\" in the verbose log)";
-
 // Set in the environment of the child processes of the locale tests, which run the tests
 // NumericLocaleChild.*; other runs leave those out.
 inline constexpr const char* kLocaleChildVariable = "ORLO_DUK_LOCALE_CHILD";
