@@ -13,7 +13,9 @@ class StatusReporter;
 //     per slide), flags (a negative GenePix flag or a SPOT badspot marks the pair "X");
 //  5. the normalisation of each slide (normalise_slide);
 //  6. the data file, written whole through a temporary file and renamed, never over an input.
-// Progress steps once per slide read. The stop flag is checked between slides. A failure goes to
-// reporter.report_failure as "Error: <what>\r\n" and leaves any earlier output file as it was;
-// nothing throws.
-void run_import(StatusReporter& reporter, const ImportSettings& settings);
+// Progress steps once per slide read. The stop flag is checked before each slide is read, before
+// each is normalised (the slow steps) and before the file is written; a stop ends the import
+// without a message. A failure goes to reporter.report_failure as "Error: <what>\r\n". Either
+// leaves any earlier output file as it was; nothing throws. Returns whether the data file was
+// written.
+bool run_import(StatusReporter& reporter, const ImportSettings& settings);

@@ -445,4 +445,55 @@ TEST(RunImport, SpotListComesFromTheOneArrayListBesideTheTargets) {
   }
 }
 
+// Stops the import as the first log line holding `trigger` arrives, as Abort does.
+class StoppingReporter : public RecordingReporter {
+ public:
+  explicit StoppingReporter(std::string trigger) : trigger_(std::move(trigger)) {}
+  void append_verbose(const std::string& text) override {
+    RecordingReporter::append_verbose(text);
+    if (!stop_requested() && text.find(trigger_) != std::string::npos) request_stop();
+  }
+
+ private:
+  std::string trigger_;
+};
+
+TEST(RunImport, AStopEndsTheImportAtTheNextSlideWithoutAFileOrAMessage) {
+  struct StopCase {
+    const char* trigger;  // the log line after which the stop comes
+    const char* reached;  // the step that was under way: done for one slide only
+    const char* not_reached;
+  };
+  const StopCase cases[] = {
+      // While the slides are read: the next one is not.
+      {"swirl.1.spot: SPOT output", "SPOT output", "swirl.2.spot"},
+      // While they are normalised: the next one is not.
+      {"values not positive", "values not positive", "Normalisation:"},
+  };
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(c.trigger);
+    TempDir dir;
+    ImportSettings settings = settings_for(example_data_path("swirl/SwirlSample.txt"), "wild type");
+    settings.output_file = dir.file("out.txt");
+    write_file(settings.output_file, "previous\n");
+    StoppingReporter reporter(c.trigger);
+    EXPECT_FALSE(run_import(reporter, settings));
+    const std::string log = reporter.verbose_log();
+    EXPECT_EQ(reporter.stop_reason().cause, StatusReporter::StopCause::kAborted) << log;
+    const std::size_t first = log.find(c.reached);
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(c.reached, first + 1), std::string::npos) << log;  // one slide only
+    EXPECT_EQ(log.find(c.not_reached), std::string::npos) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    EXPECT_EQ(read_file(settings.output_file), "previous\n");
+  }
+  // Unstopped, the import says it wrote the file.
+  RecordingReporter reporter;
+  TempDir dir;
+  ImportSettings settings = settings_for(example_data_path("swirl/SwirlSample.txt"), "wild type");
+  settings.normalisation = Normalisation::none;
+  settings.output_file = dir.file("out.txt");
+  EXPECT_TRUE(run_import(reporter, settings)) << reporter.verbose_log();
+}
+
 }  // namespace
