@@ -130,7 +130,8 @@ adj.P.Val <= 0.05 and the method used. --p-values chooses how the p-values are m
              (swapping the channels in half of the pairs of each dye, which cancels true
              changes and dye biases but keeps the noise): right also for heavy-tailed errors.
              Needs the "#dye-of-X:" line after the header, at least 4 pairs and an even
-             number of pairs of each dye; with 4 pairs (2 exchanges) it is conservative
+             number of pairs of each dye; with 4 pairs (2 exchanges) its null is noisy and,
+             where the slides come in batches, conservative
   chisq      lambda read as chi-square with 1 degree of freedom: far too many small p-values
              (the means are fitted with the model), kept for comparison
 Exit status: 0 success, 1 failure reported, 2 usage error.
