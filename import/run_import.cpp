@@ -73,7 +73,7 @@ int block_count(const std::vector<int>& blocks) {
   return static_cast<int>(std::set<int>(blocks.begin(), blocks.end()).size());
 }
 
-void import_all(StatusReporter& reporter, const ImportSettings& settings) {
+bool import_all(StatusReporter& reporter, const ImportSettings& settings) {
   // 1. Targets and dyes.
   reporter.set_status("Reading the targets table...\r\n");
   const TargetsTable targets = read_targets_table(settings.targets_file);
@@ -106,7 +106,7 @@ void import_all(StatusReporter& reporter, const ImportSettings& settings) {
   // 2. Slides.
   std::vector<SlideReading> slides;
   for (std::size_t s = 0; s < slide_count; ++s) {
-    if (reporter.stop_requested()) return;
+    if (reporter.stop_requested()) return false;
     const TargetsSlide& slide = targets.slides[s];
     reporter.set_status("Reading slide " + std::to_string(s + 1) + " of " +
                         std::to_string(slide_count) + ": " + slide.file_as_written + "\r\n");
@@ -157,6 +157,7 @@ void import_all(StatusReporter& reporter, const ImportSettings& settings) {
   for (const SlideReading& slide : slides) any_flags = any_flags || !slide.flagged.empty();
   const bool subtracting = settings.background == Background::subtract;
   for (std::size_t s = 0; s < slide_count; ++s) {
+    if (reporter.stop_requested()) return false;
     const SlideReading& slide = slides[s];
     int not_positive = 0;
     int missing = 0;
@@ -180,7 +181,7 @@ void import_all(StatusReporter& reporter, const ImportSettings& settings) {
   reporter.append_verbose("Normalisation: " + std::string(normalisation_word(method)) + "\r\n");
 
   // 6. The data file.
-  if (reporter.stop_requested()) return;
+  if (reporter.stop_requested()) return false;
   AtomicOutputFile output;
   if (!output.open(settings.output_file) || !write_imported_data(output.stream(), data) ||
       !output.commit())
@@ -190,16 +191,18 @@ void import_all(StatusReporter& reporter, const ImportSettings& settings) {
                               "\r\n";
   reporter.set_status(summary);
   reporter.append_verbose(summary);
+  return true;
 }
 
 }  // namespace
 
-void run_import(StatusReporter& reporter, const ImportSettings& settings) {
+bool run_import(StatusReporter& reporter, const ImportSettings& settings) {
   try {
-    import_all(reporter, settings);
+    return import_all(reporter, settings);
   } catch (const ImportError& error) {
     reporter.report_failure("Error: " + std::string(error.what()) + "\r\n");
   } catch (const std::bad_alloc&) {
     reporter.report_failure("Error: not enough memory for the import\r\n");
   }
+  return false;
 }

@@ -1,6 +1,5 @@
 #include "ui/import_dialog.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -130,6 +129,9 @@ void ImportDialog::create_controls() {
   import_ = make_button("Import", "import", this);
   import_->setDefault(true);
   close_ = make_button("Close", "close", this);
+  abort_ = make_button("&Abort", "abort", this);
+  abort_->setToolTip(tr("Stop the import at its next slide; no file is written"));
+  abort_->hide();
 }
 
 void ImportDialog::lay_out() {
@@ -144,7 +146,7 @@ void ImportDialog::lay_out() {
   // Wrapped labels get the height of two lines, so that a long status is never cut.
   for (QLabel* label : {status_, targets_problem_}) label->setMinimumHeight(2 * line);
 
-  auto file_row = [this](QPlainTextEdit* box, std::initializer_list<QPushButton*> buttons) {
+  auto file_row = [](QPlainTextEdit* box, std::initializer_list<QPushButton*> buttons) {
     auto* row = new QHBoxLayout;
     row->addWidget(box, 1);
     auto* column = new QVBoxLayout;
@@ -182,10 +184,15 @@ void ImportDialog::lay_out() {
   form->addRow(columns_group_);
   form->addRow(tr("Data file to write:"), file_row(output_box_, {pick_output_}));
 
+  // Abort takes Close's place during an import: both sit in one cell.
+  auto* close_place = new QGridLayout;
+  close_place->setContentsMargins(0, 0, 0, 0);
+  close_place->addWidget(close_, 0, 0);
+  close_place->addWidget(abort_, 0, 0);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(import_);
-  buttons->addWidget(close_);
+  buttons->addLayout(close_place);
 
   auto* scroll = new QScrollArea(this);
   scroll->setObjectName("choices_scroll");
@@ -250,6 +257,7 @@ void ImportDialog::connect_controls() {
     });
   connect(import_, &QPushButton::clicked, this, &ImportDialog::start_import);
   connect(close_, &QPushButton::clicked, this, &ImportDialog::reject);
+  connect(abort_, &QPushButton::clicked, this, &ImportDialog::abort_import);
 }
 
 void ImportDialog::show_settings() {
@@ -291,18 +299,36 @@ void ImportDialog::start_import() {
            import_, close_, pick_targets_, pick_gal_, clear_gal_, pick_output_, x_sample_,
            y_sample_, background_, normalisation_, foreground_, columns_group_})
     control->setEnabled(false);
+  close_->hide();
+  abort_->setEnabled(true);
+  abort_->show();
   progress_->setRange(0, 0);  // busy: the import steps once per slide, not known beforehand
   const ImportSettings settings = logic_.settings();
+  importing_.store(true);
   worker_ = std::thread([this, settings] {
-    run_import(*this, settings);
-    QMetaObject::invokeMethod(this, &ImportDialog::finish_import, Qt::QueuedConnection);
+    const bool written = run_import(*this, settings);
+    QMetaObject::invokeMethod(
+        this, [this, written] { finish_import(written); }, Qt::QueuedConnection);
   });
 }
 
-void ImportDialog::finish_import() {
+void ImportDialog::abort_import() {
+  if (!worker_.joinable() || stop_requested()) return;
+  request_stop();
+  // Said after the reporter's own word, which is queued before it.
+  set_status(kImportStoppingText);
+  abort_->setEnabled(false);
+}
+
+void ImportDialog::finish_import(bool written) {
   worker_.join();
-  const bool succeeded = !stop_requested();
+  importing_.store(false);
+  // An Abort that came after the file was written leaves the import a success.
+  const bool succeeded = written;
+  const bool aborted = !written && stop_reason().cause == StopCause::kAborted;
   if (succeeded) imported_file_ = logic_.settings().output_file;
+  abort_->hide();
+  close_->show();
   progress_->setRange(0, 1);
   progress_->setValue(succeeded ? 1 : 0);
   for (QWidget* control : std::initializer_list<QWidget*>{
@@ -310,14 +336,26 @@ void ImportDialog::finish_import() {
            normalisation_, foreground_, columns_group_})
     control->setEnabled(true);
   show_settings();
-  if (!succeeded) status_->setText(tr("The import failed; the log says why."));
+  if (aborted) {
+    status_->setText(QString::fromUtf8(kImportAbortedText));
+  } else if (!succeeded) {
+    status_->setText(tr("The import failed; the log says why."));
+  }
   emit import_finished(succeeded);
+  if (close_after_import_) {
+    close_after_import_ = false;
+    QDialog::reject();
+  }
 }
 
 void ImportDialog::show_status(const std::string& full_text) {
+  // A text of an import that arrives after the import has ended (an Abort pressed as it ended)
+  // would hide its outcome.
   QMetaObject::invokeMethod(
       this,
-      [this, text = display_text(full_text.substr(full_text.find('\n') + 1))] {
+      [this, text = display_text(full_text.substr(full_text.find('\n') + 1)),
+       during_import = importing_.load()] {
+        if (during_import && !importing_.load()) return;
         status_->setText(text);
       },
       Qt::QueuedConnection);
@@ -338,17 +376,20 @@ void ImportDialog::step_progress() {}
 void ImportDialog::reset_progress() {}
 
 void ImportDialog::reject() {
+  // Escape during an import stops it; the dialog stays to show that it did.
   if (worker_.joinable()) {
-    QApplication::beep();
+    abort_import();
     return;
   }
   QDialog::reject();
 }
 
 void ImportDialog::closeEvent(QCloseEvent* event) {
+  // The worker writes into the dialog until it returns, so the dialog closes once it has.
   if (worker_.joinable()) {
-    QApplication::beep();
     event->ignore();
+    close_after_import_ = true;
+    abort_import();
     return;
   }
   QDialog::closeEvent(event);

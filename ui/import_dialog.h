@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <atomic>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -17,13 +18,19 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 
+inline constexpr const char* kImportStoppingText = "Stopping the import...";
+inline constexpr const char* kImportAbortedText = "Import aborted; no data file was written.";
+
 // The Import dialog: a thin window over ImportLogic that runs run_import, the same import as
 // "orlo-duk import", on a worker thread and shows its status and log. Its choices are read from
 // and, after each import that starts, written to the remembered settings (import_memory.h).
 //
+// During an import Abort stands in Close's place. Abort, Escape and closing the window stop the
+// import at its next slide (closing then closes the window once it has stopped); an aborted
+// import writes no file and leaves an earlier one as it was.
+//
 // Threads: the worker reports through the StatusReporter operations; each hands its text to the
-// window's thread (queued), so controls are touched there only. Close is refused while an import
-// runs.
+// window's thread (queued), so controls are touched there only.
 class ImportDialog : public QDialog, public StatusReporter {
   Q_OBJECT
 
@@ -46,7 +53,7 @@ class ImportDialog : public QDialog, public StatusReporter {
   void reject() override;
 
  signals:
-  // The worker has returned and been joined; `succeeded` when no failure was reported.
+  // The worker has returned and been joined; `succeeded` when the data file was written.
   void import_finished(bool succeeded);
 
  protected:
@@ -59,13 +66,17 @@ class ImportDialog : public QDialog, public StatusReporter {
   void connect_controls();
   void show_settings();
   void start_import();
-  void finish_import();
+  void abort_import();
+  void finish_import(bool written);
 
   ImportLogic logic_;
   FilePicker& picker_;
   std::thread worker_;
   std::string imported_file_;
   std::string log_;
+  bool close_after_import_ = false;
+  // From Import until the worker has been joined; read by the worker as it reports.
+  std::atomic<bool> importing_{false};
 
   QPlainTextEdit* targets_box_ = nullptr;
   QPushButton* pick_targets_ = nullptr;
@@ -88,4 +99,5 @@ class ImportDialog : public QDialog, public StatusReporter {
   QProgressBar* progress_ = nullptr;
   QPushButton* import_ = nullptr;
   QPushButton* close_ = nullptr;
+  QPushButton* abort_ = nullptr;
 };

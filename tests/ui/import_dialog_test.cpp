@@ -10,6 +10,10 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <semaphore>
 
 #include "support/test_files.h"
 #include "ui/import_memory.h"
@@ -27,7 +31,7 @@ void choose(QComboBox* list, const QString& text) {
   emit list->activated(index);
 }
 
-TEST(ImportDialog, ImportsSwirlFromTheMainWindowWhichThenOffersTheDataFile) {
+TEST(ImportDialog, ImportsSwirlFromTheMainWindowWhichThenRunsOnTheDataFile) {
   ASSERT_TRUE(QStandardPaths::isTestModeEnabled());
   forget_import_settings();
   TempDir dir;
@@ -72,6 +76,14 @@ TEST(ImportDialog, ImportsSwirlFromTheMainWindowWhichThenOffersTheDataFile) {
   EXPECT_EQ(window.settings().data_file, output);
   EXPECT_EQ(window.settings().model_file, dir.file("swirl.mod"));
   EXPECT_TRUE(child<QPushButton>(&window, "execute")->isEnabled());
+
+  // One click on Execute then takes the imported slides to results.
+  child<QPushButton>(&window, "execute")->click();
+  ASSERT_TRUE(wait_until([&] { return !window.run_active(); }, 300000));
+  EXPECT_EQ(window.status_text(), "Execution Complete.") << window.verbose_log();
+  const std::string table = read_file(dir.file("swirl.tsv"));
+  EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 8449) << table.substr(0, 300);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("swirl.sig")));
 
   // The choices are remembered for the next session.
   const ImportSettings remembered = load_import_settings();
@@ -127,6 +139,85 @@ TEST(ImportDialog, AFailedImportShowsWhyAndOffersNoFile) {
   EXPECT_EQ(child<QLabel>(&dialog, "import_status")->text(),
             "The import failed; the log says why.");
   EXPECT_TRUE(child<QPushButton>(&dialog, "import")->isEnabled());
+  forget_import_settings();
+}
+
+// Holds the import's worker at its first log line (the targets table's) until released.
+class HeldImportDialog : public ImportDialog {
+ public:
+  using ImportDialog::ImportDialog;
+  void append_verbose(const std::string& text) override {
+    ImportDialog::append_verbose(text);
+    if (!held_once_.exchange(true)) release_.acquire();
+  }
+  void release() { release_.release(); }
+
+ private:
+  std::atomic<bool> held_once_{false};
+  std::binary_semaphore release_{0};
+};
+
+TEST(ImportDialog, AbortEscapeAndClosingStopAnImportWhichWritesNoFile) {
+  forget_import_settings();
+  TempDir dir;
+  const std::string output = dir.file("swirl.txt");
+  write_file(output, "previous\n");
+  enum class Stop { kAbortButton, kEscape, kClose };
+  for (const Stop stop : {Stop::kAbortButton, Stop::kEscape, Stop::kClose}) {
+    SCOPED_TRACE(static_cast<int>(stop));
+    FakeFilePicker picker;
+    picker.open_answers = {example_data_path("swirl/SwirlSample.txt")};
+    picker.save_answers = {output};
+    HeldImportDialog dialog(picker, nullptr);
+    dialog.show();
+    child<QPushButton>(&dialog, "pick_targets")->click();
+    choose(child<QComboBox>(&dialog, "x_sample"), "wild type");
+    child<QPushButton>(&dialog, "pick_output")->click();
+    bool finished = false;
+    bool succeeded = true;
+    QObject::connect(&dialog, &ImportDialog::import_finished, [&](bool ok) {
+      finished = true;
+      succeeded = ok;
+    });
+    auto* abort = child<QPushButton>(&dialog, "abort");
+    auto* close = child<QPushButton>(&dialog, "close");
+    EXPECT_FALSE(abort->isVisible());
+
+    // Stopped while it reads the targets table, the import ends before its first slide.
+    child<QPushButton>(&dialog, "import")->click();
+    EXPECT_TRUE(abort->isVisible() && abort->isEnabled());
+    EXPECT_FALSE(close->isVisible());
+    EXPECT_EQ(abort->text().remove('&'), "Abort");
+    switch (stop) {
+      case Stop::kAbortButton:
+        abort->click();
+        break;
+      case Stop::kEscape:
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        break;
+      case Stop::kClose:
+        EXPECT_FALSE(dialog.close());
+        break;
+    }
+    EXPECT_TRUE(dialog.stop_requested());
+    EXPECT_FALSE(abort->isEnabled());
+    dialog.release();
+    ASSERT_TRUE(wait_until([&] { return finished; }));
+    EXPECT_FALSE(succeeded);
+    EXPECT_TRUE(dialog.imported_file().empty());
+    EXPECT_EQ(read_file(output), "previous\n");
+    const QString log = child<QPlainTextEdit>(&dialog, "import_log")->toPlainText();
+    EXPECT_FALSE(log.contains("spot")) << log.toStdString();
+    EXPECT_FALSE(log.contains("Error")) << log.toStdString();
+    QCoreApplication::processEvents();  // texts queued before the end do not hide it
+    EXPECT_EQ(child<QLabel>(&dialog, "import_status")->text(),
+              "Import aborted; no data file was written.");
+    // Closing during the import closes the dialog once the import has stopped; else it stays.
+    EXPECT_EQ(dialog.isVisible(), stop != Stop::kClose);
+    EXPECT_EQ(close->isVisible(), stop != Stop::kClose);
+    EXPECT_FALSE(abort->isVisible());
+    EXPECT_TRUE(child<QPushButton>(&dialog, "import")->isEnabled());
+  }
   forget_import_settings();
 }
 
