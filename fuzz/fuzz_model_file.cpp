@@ -46,14 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(model[kSigmaDelX] > 0 && model[kSigmaDelY] > 0);
   FUZZ_CHECK(std::fabs(model[kRhoEps]) <= 1.0);
 
-  // Five decimals and single precision meet after one round; from then on nothing changes.
+  // Five decimals and single precision meet after one round; from then on the text stays the
+  // same. The values need not: a zero additive deviation is read as 0.0001 in double precision,
+  // which the written "0.00010" gives back in single precision.
   const std::string first = written(model);
   FitWorkspace again;
   FUZZ_CHECK(read_back(first, again).empty());
   const std::string second = written(again.model);
   FitWorkspace third;
   FUZZ_CHECK(read_back(second, third).empty());
-  FUZZ_CHECK(third.model == again.model);
   FUZZ_CHECK(written(third.model) == second);
   return 0;
 }

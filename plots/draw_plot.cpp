@@ -81,39 +81,74 @@ QImage edge_marker_stamp(const QColor& colour, double radius_device) {
   return stamp;
 }
 
+// A block of one series' points, in the order they are drawn.
+struct PointBlock {
+  int series;
+  std::vector<int> points;
+};
+
+// The points of the series of one pass (on top or not), in blocks of a series each, the series
+// taking turns: where two clouds overlap (X and Y in the fit plot) neither hides the other, and
+// a vector picture still changes colour only once a block.
+std::vector<PointBlock> drawing_order(const PlotFigure& figure, bool on_top) {
+  constexpr std::size_t kBlock = 64;
+  std::vector<std::vector<int>> members(figure.series.size());
+  for (std::size_t k = 0; k < figure.points.size(); ++k) {
+    const int series = figure.points[k].series;
+    if (figure.series[series].on_top == on_top) members[series].push_back(static_cast<int>(k));
+  }
+  std::vector<PointBlock> blocks;
+  for (std::size_t start = 0;; start += kBlock) {
+    bool any = false;
+    for (std::size_t s = 0; s < members.size(); ++s) {
+      if (start >= members[s].size()) continue;
+      any = true;
+      const auto first = members[s].begin() + static_cast<std::ptrdiff_t>(start);
+      const auto last = members[s].begin() +
+                        static_cast<std::ptrdiff_t>(std::min(members[s].size(), start + kBlock));
+      blocks.push_back({static_cast<int>(s), std::vector<int>(first, last)});
+    }
+    if (!any) break;
+  }
+  return blocks;
+}
+
 void draw_points(QPainter& painter, const PlotFigure& figure, const PlotFrame& frame, double unit) {
   const bool raster =
       painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Raster;
   const QTransform to_device = painter.worldTransform();
   const double device_scale = std::sqrt(std::abs(to_device.determinant()));
+  const double radius = kMarkerRadius * unit;
+  std::vector<QColor> colours;
+  std::vector<QImage> stamps, edge_stamps;
+  for (const PlotSeries& series : figure.series) {
+    colours.push_back(colour_of(series.colour, series.opacity));
+    if (raster) {
+      stamps.push_back(marker_stamp(colours.back(), radius * device_scale));
+      edge_stamps.push_back(edge_marker_stamp(colours.back(), radius * device_scale));
+    }
+  }
   for (const bool top_pass : {false, true}) {
-    for (std::size_t s = 0; s < figure.series.size(); ++s) {
-      const PlotSeries& series = figure.series[s];
-      if (series.on_top != top_pass) continue;
-      const QColor colour = colour_of(series.colour, series.opacity);
-      const double radius = kMarkerRadius * unit;
+    for (const PointBlock& block : drawing_order(figure, top_pass)) {
       if (raster) {
-        const QImage stamp = marker_stamp(colour, radius * device_scale);
-        const QImage edge_stamp = edge_marker_stamp(colour, radius * device_scale);
+        const QImage& stamp = stamps[block.series];
         const double half = stamp.width() / 2.0;
         painter.save();
         painter.resetTransform();
-        for (const PlotPoint& point : figure.points) {
-          if (point.series != static_cast<int>(s)) continue;
-          const ShownPlace place = shown_place(figure, point);
+        for (const int index : block.points) {
+          const ShownPlace place = shown_place(figure, figure.points[index]);
           if (!frame.x.shows(place.x) || !frame.y.shows(place.y)) continue;
           const QPointF at =
               to_device.map(QPointF(frame.surface_x(place.x), frame.surface_y(place.y)));
           if (!std::isfinite(at.x()) || !std::isfinite(at.y())) continue;
           painter.drawImage(QPointF(std::round(at.x() - half), std::round(at.y() - half)),
-                            place.at_edge ? edge_stamp : stamp);
+                            place.at_edge ? edge_stamps[block.series] : stamp);
         }
         painter.restore();
       } else {
-        painter.setBrush(colour);
-        for (const PlotPoint& point : figure.points) {
-          if (point.series != static_cast<int>(s)) continue;
-          const ShownPlace place = shown_place(figure, point);
+        painter.setBrush(colours[block.series]);
+        for (const int index : block.points) {
+          const ShownPlace place = shown_place(figure, figure.points[index]);
           if (!frame.x.shows(place.x) || !frame.y.shows(place.y)) continue;
           painter.setPen(place.at_edge ? edge_pen(unit) : QPen(Qt::NoPen));
           painter.drawEllipse(QPointF(frame.surface_x(place.x), frame.surface_y(place.y)), radius,

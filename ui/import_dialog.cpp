@@ -146,7 +146,7 @@ void ImportDialog::lay_out() {
   // Wrapped labels get the height of two lines, so that a long status is never cut.
   for (QLabel* label : {status_, targets_problem_}) label->setMinimumHeight(2 * line);
 
-  auto file_row = [this](QPlainTextEdit* box, std::initializer_list<QPushButton*> buttons) {
+  auto file_row = [](QPlainTextEdit* box, std::initializer_list<QPushButton*> buttons) {
     auto* row = new QHBoxLayout;
     row->addWidget(box, 1);
     auto* column = new QVBoxLayout;

@@ -17,26 +17,18 @@
 #include <utility>
 
 #include "ui/about_box.h"
+#include "ui/file_opener.h"
 #include "ui/fit_to_screen.h"
 #include "ui/help_window.h"
 #include "ui/import_dialog.h"
 #include "ui/options_dialog.h"
 #include "ui/pictures.h"
 #include "ui/qt_file_picker.h"
-#include "ui/file_opener.h"
 #include "ui/results_window.h"
 #include "ui/text_boxes.h"
 #include "ui/user_messages.h"
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-
 namespace {
-
-// The system-menu command of the About entry. The low four bits of system commands belong to
-// the system, so the entry is recognised by the command with those bits cleared.
-constexpr unsigned kAboutCommand = 16;
 
 constexpr const char* kQuitQuestion =
     "Quit ORLO and DUK? The log of this session has not been saved.";
@@ -138,9 +130,8 @@ void MainDialog::add_shortcuts() {
 }
 
 void MainDialog::add_about_menu_entry() {
-  // Where the window has a system menu (Windows) the entry goes there, under a separator.
-  // Window managers elsewhere keep their window menu to themselves, so the entry is offered in
-  // the window's context menu as well, and the About button serves everywhere.
+  // Window managers keep their window menu to themselves, so the entry is offered in the
+  // window's context menu, under a separator; the About button serves as well.
   about_action_ = new QAction(QString::fromUtf8(kAboutMenuText), this);
   about_action_->setObjectName("about_menu_entry");
   connect(about_action_, &QAction::triggered, this, &MainDialog::open_about_box);
@@ -149,27 +140,7 @@ void MainDialog::add_about_menu_entry() {
   addAction(separator);
   addAction(about_action_);
   setContextMenuPolicy(Qt::ActionsContextMenu);
-#ifdef Q_OS_WIN
-  HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE);
-  if (menu != nullptr) {
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, kAboutCommand,
-                reinterpret_cast<LPCWSTR>(about_action_->text().utf16()));
-  }
-#endif
 }
-
-#ifdef Q_OS_WIN
-bool MainDialog::nativeEvent(const QByteArray& event_type, void* message, qintptr* result) {
-  const MSG* msg = static_cast<const MSG*>(message);
-  if (msg->message == WM_SYSCOMMAND && (msg->wParam & 0xFFF0) == kAboutCommand) {
-    open_about_box();
-    *result = 0;
-    return true;
-  }
-  return QDialog::nativeEvent(event_type, message, result);
-}
-#endif
 
 void MainDialog::open_options() {
   OptionsDialog dialog(settings_, *picker_, this);

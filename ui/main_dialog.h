@@ -104,9 +104,6 @@ class MainDialog : public QDialog, public StatusReporter, public RunWindow {
   void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
-#ifdef Q_OS_WIN
-  bool nativeEvent(const QByteArray& event_type, void* message, qintptr* result) override;
-#endif
 
  private:
   void create_controls();

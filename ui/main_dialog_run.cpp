@@ -29,11 +29,7 @@ QString display_text(const std::string& text) {
 std::tm local_now() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
-#ifdef Q_OS_WIN
-  localtime_s(&local, &now);
-#else
   localtime_r(&now, &local);
-#endif
   return local;
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -107,6 +108,12 @@ TEST_F(ResultsWindowTest, ListsTheGenesWithTheirColumnsTopGenesFirst) {
     sort_by(sort.column, sort.order);
     EXPECT_EQ(window.shown_genes(), sort.genes);
   }
+}
+
+TEST_F(ResultsWindowTest, AWideWindowShowsEveryColumnWholeAndLeavesThePlotsRoom) {
+  show(fixture_path("results/sim1000.tsv"));
+  EXPECT_EQ(table()->horizontalScrollBar()->maximum(), 0);
+  EXPECT_GE(window.plot(kMa)->width(), 400);
 }
 
 TEST_F(ResultsWindowTest, DukOutputListsByLambdaWithoutPValueColumns) {
