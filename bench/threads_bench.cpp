@@ -1,18 +1,22 @@
-// What the threads buy: one error-model pass per gene at 1, 4 and 16 pairs, a master iteration,
-// and a whole fit (ORLO to convergence, then DUK) on 1 to 15 threads. Wall time throughout
-// (UseRealTime), since the work is shared among threads; run on an otherwise idle machine.
+// What the threads buy: one error-model pass per gene at 1, 4 and 16 pairs, a master iteration
+// and a whole fit (ORLO to convergence, then DUK) on 1 to 15 threads, and the whole fit by each
+// fitting method at 2,000 and 20,000 genes (and 200,000 with ORLO_DUK_BENCH_LARGE=1 in the
+// environment: minutes per run). Wall time throughout (UseRealTime), since the work is shared
+// among threads; run on an otherwise idle machine, or pinned with taskset on a shared one.
 //   build/release/bench/orlo_duk_bench --benchmark_filter='Pass|MasterIteration|WholeFit'
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
 
 #include "data/expression_data.h"
+#include "estimator/fit_method.h"
 #include "estimator/run_estimation.h"
 #include "model/error_model_nll.h"
 #include "model/fit_workspace.h"
@@ -94,9 +98,10 @@ BENCHMARK(BM_GradientPassPerGene)
 class SimulatedFile {
  public:
   explicit SimulatedFile(int genes) {
-    folder_ =
-        std::filesystem::temp_directory_path() /
-        ("orlo_duk_threads_bench_" + std::to_string(::getpid()) + "_" + std::to_string(genes));
+    static int files_made = 0;  // a folder per file, so no file removes another's
+    folder_ = std::filesystem::temp_directory_path() /
+              ("orlo_duk_threads_bench_" + std::to_string(::getpid()) + "_" +
+               std::to_string(genes) + "_" + std::to_string(files_made++));
     std::filesystem::create_directories(folder_);
     SimulationSettings settings;
     settings.gene_count = genes;
@@ -130,7 +135,7 @@ void BM_MasterIteration(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kIterations);
 }
-BENCHMARK(BM_MasterIteration)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MasterIteration)->DenseRange(1, 15)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The whole fit of a 2000-gene experiment, ORLO to convergence and DUK, on 1 to 15 threads.
 void BM_WholeFit(benchmark::State& state) {
@@ -149,5 +154,40 @@ void BM_WholeFit(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WholeFit)->DenseRange(1, 15)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The whole fit (ORLO to convergence by the given method, then DUK) on every usable core.
+// Arguments: method (0 alternating, 1 newton) and genes of 4 pairs. One run each: a fit of
+// 200,000 genes by the alternating method takes minutes.
+void BM_WholeFitByMethod(benchmark::State& state) {
+  const FitMethod method = state.range(0) == 0 ? FitMethod::alternating : FitMethod::newton;
+  const SimulatedFile file(static_cast<int>(state.range(1)));
+  const int threads = usable_core_count();
+  for (auto _ : state) {
+    EstimationRequest request;
+    request.data_path = file.data();
+    request.model_path = file.model();
+    request.method = method;
+    request.thread_count = threads;
+    RecordingReporter reporter;
+    EstimatorMemory memory;
+    run_estimation(reporter, request, memory);
+    run_significance(reporter, file.data(), file.model(), file.output(), false, nullptr, threads);
+    if (reporter.stop_requested()) state.SkipWithError(reporter.verbose_log().c_str());
+  }
+  state.counters["threads"] = threads;
+}
+BENCHMARK(BM_WholeFitByMethod)
+    ->ArgNames({"newton", "genes"})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      const bool large = std::getenv("ORLO_DUK_BENCH_LARGE") != nullptr;
+      for (const int method : {0, 1}) {
+        for (const int genes : {2000, 20000, 200000}) {
+          if (genes < 200000 || large) b->Args({method, genes});
+        }
+      }
+    })
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
