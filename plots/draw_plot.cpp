@@ -166,7 +166,7 @@ void draw_line(QPainter& painter, const PlotLine& line, const PlotFrame& frame, 
     const double sx = frame.surface_x(line.x[k]), sy = frame.surface_y(line.y[k]);
     if (std::isfinite(sx) && std::isfinite(sy)) polygon << QPointF(sx, sy);
   }
-  QPen pen(colour_of(line.colour), (line.dashed ? 0.8 : 1.0) * kLineWidth * unit);
+  QPen pen(colour_of(line.colour), (line.beneath_points ? 0.8 : 1.0) * kLineWidth * unit);
   if (line.dashed) pen.setStyle(Qt::DashLine);
   pen.setCapStyle(Qt::FlatCap);
   painter.setPen(pen);
@@ -399,10 +399,10 @@ PlotFrame draw_plot(QPainter& painter, const PlotFigure& figure, const QRectF& b
   painter.save();
   painter.setClipRect(area);
   for (const PlotLine& line : figure.lines)
-    if (line.dashed) draw_line(painter, line, frame, unit);
+    if (line.beneath_points) draw_line(painter, line, frame, unit);
   draw_points(painter, figure, frame, unit);
   for (const PlotLine& line : figure.lines)
-    if (!line.dashed) draw_line(painter, line, frame, unit);
+    if (!line.beneath_points) draw_line(painter, line, frame, unit);
 
   // Search hits and the picked gene.
   if (!decorations.marked_genes.empty() || decorations.selected_gene >= 0) {
