@@ -280,9 +280,10 @@ int run_cli(int argc, char** argv) {
   plot_app->add_option("--kind", plot.kind, "ma, volcano, qq or fit")
       ->required()
       ->type_name("KIND");
-  add_text_option(*plot_app, "--data", plot_data, "fit: the data file (default: RESULTS if .sig)",
-                  "DATA");
-  add_text_option(*plot_app, "--model", plot_model, "fit: the model file whose curves it draws",
+  add_text_option(*plot_app, "--data", plot_data,
+                  "fit: the data file (default: RESULTS if .sig, else BASE.sig beside it)", "DATA");
+  add_text_option(*plot_app, "--model", plot_model,
+                  "fit: the model file whose curves it draws (default: BASE.mod beside RESULTS)",
                   "MOD");
   plot_app->add_option("-o,--output", plot.output_file, "The plot: FILE.svg, FILE.png or FILE.pdf")
       ->required()
@@ -365,6 +366,7 @@ int run_cli(int argc, char** argv) {
     plot.model_file = plot_model.given();
     plot.top = plot_top.given();
     plot.dpi = plot_dpi.given();
+    take_fit_inputs_beside_results(plot);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const std::vector<std::string> problems = plot_options_problems(plot, arguments);
     if (!problems.empty()) return usage_error("orlo-duk plot", problems);

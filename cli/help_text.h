@@ -130,7 +130,8 @@ adj.P.Val <= 0.05 and the method used. --p-values chooses how the p-values are m
              (swapping the channels in half of the pairs of each dye, which cancels true
              changes and dye biases but keeps the noise): right also for heavy-tailed errors.
              Needs the "#dye-of-X:" line after the header, at least 4 pairs and an even
-             number of pairs of each dye; with 4 pairs (2 exchanges) it is conservative
+             number of pairs of each dye; with 4 pairs (2 exchanges) its null is noisy and,
+             where the slides come in batches, conservative
   chisq      lambda read as chi-square with 1 degree of freedom: far too many small p-values
              (the means are fitted with the model), kept for comparison
 Exit status: 0 success, 1 failure reported, 2 usage error.
@@ -256,7 +257,8 @@ KINDS
             it are genes with more evidence than chance gives
   fit       per gene, the replicate standard deviation of X and of Y against the replicate
             mean, log-log, with the model's curves sqrt(mu^2 sigma_eps^2 + sigma_del^2);
-            needs --model, and --data unless RESULTS is DUK's output file (it holds the data)
+            needs the model (--model, else BASE.mod beside RESULTS) and the data (--data, else
+            RESULTS itself when it is DUK's output file, which holds them, else BASE.sig beside)
 
 THE CUT
   The genes at adj.P.Val <= 0.05 when RESULTS has adjusted p-values, else the 100 genes with
@@ -265,7 +267,7 @@ THE CUT
   inside the edge of the MA or volcano plot, ringed; the legend counts them.
 
   orlo-duk plot /d/run1.tsv --kind ma -o run1-ma.pdf
-  orlo-duk plot /d/run1.sig --kind fit --model /d/run1.mod -o run1-fit.png --dpi 600
+  orlo-duk plot /d/run1.tsv --kind fit -o run1-fit.png --dpi 600   # run1.mod, run1.sig beside
 
 Exit status: 0 the plot was written, 1 an input could not be read or the plot not written,
 2 usage error.

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "cli/option_checks.h"
+#include "run/file_naming.h"
 
 #ifdef ORLO_DUK_HAS_PLOTS
 #include <QGuiApplication>
@@ -33,6 +34,20 @@ void quiet_session_notes(QtMsgType type, const QMessageLogContext&, const QStrin
 
 }  // namespace
 
+void take_fit_inputs_beside_results(PlotCommandOptions& options) {
+  if (options.kind != "fit" || options.results_file.empty()) return;
+  const std::string base = base_name_of(options.results_file);
+  auto existing = [](const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+  };
+  if (!options.model_file && existing(base + kModelSuffix))
+    options.model_file = base + kModelSuffix;
+  const bool is_output = "." + file_extension(options.results_file) == kOutputSuffix;
+  if (!options.data_file && !is_output && existing(base + kOutputSuffix))
+    options.data_file = base + kOutputSuffix;
+}
+
 bool plots_available() {
 #ifdef ORLO_DUK_HAS_PLOTS
   return true;
@@ -61,7 +76,9 @@ std::vector<std::string> plot_options_problems(const PlotCommandOptions& options
       problems.push_back(problem);
   }
   if (fit && !options.model_file)
-    problems.push_back("--kind fit needs --model: the model file whose curves it draws");
+    problems.push_back(
+        "--kind fit needs --model: the model file whose curves it draws (no BASE.mod lies beside "
+        "RESULTS)");
   if (!fit && (options.data_file || options.model_file))
     problems.push_back(std::string(options.data_file ? "--data" : "--model") +
                        " is only for --kind fit");
@@ -141,7 +158,9 @@ int run_plot(const PlotCommandOptions& options) {
     } else if (kind == ResultsKind::sig) {
       data_path = options.results_file;
     } else {
-      return fail("--kind fit on a results table needs --data: the data file of the run");
+      return fail(
+          "--kind fit on a results table needs --data: the data file of the run (no BASE.sig "
+          "lies beside it)");
     }
     ExpressionData data;
     ErrorModel model{};

@@ -20,12 +20,15 @@ run_program <- function(arguments) {
 in_work <- function(name) file.path(work, name)
 
 # Simulated sets: the error model at 2, 3, 4 and 8 pairs, gene-specific log variances and t(4)
-# errors at 2 and 4; 20000 genes, 10 % changed, each with its dye-swap line.
+# errors at 2 and 4; 20000 genes, 10 % changed, each with its dye-swap line. The t(4) sets, where
+# the methods differ most, are drawn with a second seed too, so that no conclusion rests on one
+# draw.
 sets <- data.frame(
-  name = c("model-n2", "model-n3", "model-n4", "model-n8", "logvar-n2", "logvar-n4", "t4-n2", "t4-n4"),
-  family = c("model", "model", "model", "model", "log-variance", "log-variance", "t", "t"),
-  n = c(2, 3, 4, 8, 2, 4, 2, 4),
-  seed = c(1002, 1003, 1004, 1008, 2002, 2004, 3002, 3004),
+  name = c("model-n2", "model-n3", "model-n4", "model-n8", "logvar-n2", "logvar-n4", "t4-n2", "t4-n4",
+           "t4-n2-b", "t4-n4-b"),
+  family = c("model", "model", "model", "model", "log-variance", "log-variance", "t", "t", "t", "t"),
+  n = c(2, 3, 4, 8, 2, 4, 2, 4, 2, 4),
+  seed = c(1002, 1003, 1004, 1008, 2002, 2004, 3002, 3004, 7002, 7004),
   stringsAsFactors = FALSE)
 
 # Real nulls: the swirl slides with X and Y exchanged on one wild-type-in-Cy5 slide and one
@@ -101,7 +104,7 @@ for (k in seq_len(nrow(sets))) {
     if (used != method) next  # exchange falls back where the data do not allow it
     f <- figures(s$name, method, truth)
     rows[[length(rows) + 1]] <- data.frame(
-      set = s$name, method = paste0(method, if (method == auto) " (auto)" else ""),
+      set = s$name, seed = s$seed, method = paste0(method, if (method == auto) " (auto)" else ""),
       null_0.05 = sprintf("%.4f", f["r05"]), null_0.001 = sprintf("%.4f", f["r001"]),
       FDP = sprintf("%.3f", f["fdp"]), power = sprintf("%.3f", f["power"]))
   }
@@ -114,7 +117,7 @@ auto_a <- method_used("simA", "auto")
 for (method in c("chisq", "moderated")) {
   f <- figures("simA", method, truth_a)
   rows[[length(rows) + 1]] <- data.frame(
-    set = "simA (examples/sim)", method = paste0(method, if (method == auto_a) " (auto)" else ""),
+    set = "simA (examples/sim)", seed = "-", method = paste0(method, if (method == auto_a) " (auto)" else ""),
     null_0.05 = sprintf("%.4f", f["r05"]), null_0.001 = sprintf("%.4f", f["r001"]),
     FDP = sprintf("%.3f", f["fdp"]), power = sprintf("%.3f", f["power"]))
 }

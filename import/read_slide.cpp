@@ -1,5 +1,6 @@
 #include "import/read_slide.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "import/import_error.h"
@@ -109,6 +110,16 @@ void read_spot(const TextTable& table, const Columns& columns, const ImportSetti
   if (spot_row >= 0 && spot_column >= 0)
     for (const auto& fields : table.rows)
       slide.rows_columns.emplace_back(whole(fields[spot_row]), whole(fields[spot_column]));
+  // SPOT marks a spot it could not segment with a badspot value other than 0. It writes the
+  // column whether or not any spot is marked; an unmarked slide adds no flag column, so that a
+  // clean slide reads as its intensities alone.
+  if (const int k = columns.optional({"badspot"}); k >= 0) {
+    std::vector<bool> marked;
+    marked.reserve(table.rows.size());
+    for (const auto& fields : table.rows) marked.push_back(whole(fields[k]) != 0);
+    if (std::find(marked.begin(), marked.end(), true) != marked.end())
+      slide.flagged = std::move(marked);
+  }
 }
 
 void read_generic(const TextTable& table, const Columns& columns, const ImportSettings& settings,

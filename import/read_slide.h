@@ -15,7 +15,8 @@
 //    columns), backgrounds "B635 Median"/"B532 Median" (or "B635"/"B532"), "Flags", "Block",
 //    "Row", "Column", "ID", "Name". 635 nm is Cy5 (red), 532 nm Cy3 (green).
 //  - SPOT output: a tab table with the columns "Rmean", "Gmean", "morphR", "morphG" (foreground
-//    means and morphological backgrounds), and "grid.r", "grid.c", "spot.r", "spot.c".
+//    means and morphological backgrounds), and "grid.r", "grid.c", "spot.r", "spot.c",
+//    "badspot" (not 0: a spot SPOT could not segment).
 //  - a generic tab table, read through the column names of GenericColumns.
 // Red is Cy5 and green is Cy3 throughout.
 enum class SourceKind { genepix, spot, generic };
@@ -40,7 +41,7 @@ struct SlideReading {
   std::vector<std::string> ids, names;
   std::vector<int> blocks;                        // print-tip group of each spot
   std::vector<std::pair<int, int>> rows_columns;  // position of each spot inside its block
-  std::vector<bool> flagged;                      // a negative GenePix flag, or an "X" flag
+  std::vector<bool> flagged;  // a negative GenePix flag, a SPOT badspot, or an "X" flag
 };
 
 // Reads the slide at `path`; `label` names it in messages. Throws ImportError when the file

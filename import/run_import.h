@@ -10,7 +10,7 @@ class StatusReporter;
 //  3. the spot list (`gal_file`, else the slides' own IDs and names, else the one .gal file
 //     beside the targets table), and a check that all slides list the same spots in order;
 //  4. background subtraction, values that are not positive becoming "-" (counted in the log,
-//     per slide), flags (a negative GenePix flag marks the pair "X");
+//     per slide), flags (a negative GenePix flag or a SPOT badspot marks the pair "X");
 //  5. the normalisation of each slide (normalise_slide);
 //  6. the data file, written whole through a temporary file and renamed, never over an input.
 // Progress steps once per slide read. The stop flag is checked before each slide is read, before

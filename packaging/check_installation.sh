@@ -29,8 +29,9 @@ for file in "${expected[@]}"; do
   [ -s "$prefix/$file" ] || fail "$file is missing"
 done
 
-# The man pages are man pages and hold the commands' own help.
-for page in "$prefix"/share/man/man1/*.1.gz; do
+# The programs' man pages are man pages (only theirs: PREFIX may be /usr) and hold the
+# commands' own help.
+for page in "$prefix"/share/man/man1/orlo-duk*.1.gz; do
   [ -e "$page" ] || continue
   zcat "$page" | grep -q '^\.TH ORLO-DUK' || fail "$page has no .TH line"
 done

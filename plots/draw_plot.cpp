@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLineF>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -81,39 +82,74 @@ QImage edge_marker_stamp(const QColor& colour, double radius_device) {
   return stamp;
 }
 
+// A block of one series' points, in the order they are drawn.
+struct PointBlock {
+  int series;
+  std::vector<int> points;
+};
+
+// The points of the series of one pass (on top or not), in blocks of a series each, the series
+// taking turns: where two clouds overlap (X and Y in the fit plot) neither hides the other, and
+// a vector picture still changes colour only once a block.
+std::vector<PointBlock> drawing_order(const PlotFigure& figure, bool on_top) {
+  constexpr std::size_t kBlock = 64;
+  std::vector<std::vector<int>> members(figure.series.size());
+  for (std::size_t k = 0; k < figure.points.size(); ++k) {
+    const int series = figure.points[k].series;
+    if (figure.series[series].on_top == on_top) members[series].push_back(static_cast<int>(k));
+  }
+  std::vector<PointBlock> blocks;
+  for (std::size_t start = 0;; start += kBlock) {
+    bool any = false;
+    for (std::size_t s = 0; s < members.size(); ++s) {
+      if (start >= members[s].size()) continue;
+      any = true;
+      const auto first = members[s].begin() + static_cast<std::ptrdiff_t>(start);
+      const auto last = members[s].begin() +
+                        static_cast<std::ptrdiff_t>(std::min(members[s].size(), start + kBlock));
+      blocks.push_back({static_cast<int>(s), std::vector<int>(first, last)});
+    }
+    if (!any) break;
+  }
+  return blocks;
+}
+
 void draw_points(QPainter& painter, const PlotFigure& figure, const PlotFrame& frame, double unit) {
   const bool raster =
       painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Raster;
   const QTransform to_device = painter.worldTransform();
   const double device_scale = std::sqrt(std::abs(to_device.determinant()));
+  const double radius = kMarkerRadius * unit;
+  std::vector<QColor> colours;
+  std::vector<QImage> stamps, edge_stamps;
+  for (const PlotSeries& series : figure.series) {
+    colours.push_back(colour_of(series.colour, series.opacity));
+    if (raster) {
+      stamps.push_back(marker_stamp(colours.back(), radius * device_scale));
+      edge_stamps.push_back(edge_marker_stamp(colours.back(), radius * device_scale));
+    }
+  }
   for (const bool top_pass : {false, true}) {
-    for (std::size_t s = 0; s < figure.series.size(); ++s) {
-      const PlotSeries& series = figure.series[s];
-      if (series.on_top != top_pass) continue;
-      const QColor colour = colour_of(series.colour, series.opacity);
-      const double radius = kMarkerRadius * unit;
+    for (const PointBlock& block : drawing_order(figure, top_pass)) {
       if (raster) {
-        const QImage stamp = marker_stamp(colour, radius * device_scale);
-        const QImage edge_stamp = edge_marker_stamp(colour, radius * device_scale);
+        const QImage& stamp = stamps[block.series];
         const double half = stamp.width() / 2.0;
         painter.save();
         painter.resetTransform();
-        for (const PlotPoint& point : figure.points) {
-          if (point.series != static_cast<int>(s)) continue;
-          const ShownPlace place = shown_place(figure, point);
+        for (const int index : block.points) {
+          const ShownPlace place = shown_place(figure, figure.points[index]);
           if (!frame.x.shows(place.x) || !frame.y.shows(place.y)) continue;
           const QPointF at =
               to_device.map(QPointF(frame.surface_x(place.x), frame.surface_y(place.y)));
           if (!std::isfinite(at.x()) || !std::isfinite(at.y())) continue;
           painter.drawImage(QPointF(std::round(at.x() - half), std::round(at.y() - half)),
-                            place.at_edge ? edge_stamp : stamp);
+                            place.at_edge ? edge_stamps[block.series] : stamp);
         }
         painter.restore();
       } else {
-        painter.setBrush(colour);
-        for (const PlotPoint& point : figure.points) {
-          if (point.series != static_cast<int>(s)) continue;
-          const ShownPlace place = shown_place(figure, point);
+        painter.setBrush(colours[block.series]);
+        for (const int index : block.points) {
+          const ShownPlace place = shown_place(figure, figure.points[index]);
           if (!frame.x.shows(place.x) || !frame.y.shows(place.y)) continue;
           painter.setPen(place.at_edge ? edge_pen(unit) : QPen(Qt::NoPen));
           painter.drawEllipse(QPointF(frame.surface_x(place.x), frame.surface_y(place.y)), radius,
@@ -130,7 +166,7 @@ void draw_line(QPainter& painter, const PlotLine& line, const PlotFrame& frame, 
     const double sx = frame.surface_x(line.x[k]), sy = frame.surface_y(line.y[k]);
     if (std::isfinite(sx) && std::isfinite(sy)) polygon << QPointF(sx, sy);
   }
-  QPen pen(colour_of(line.colour), (line.dashed ? 0.8 : 1.0) * kLineWidth * unit);
+  QPen pen(colour_of(line.colour), (line.beneath_points ? 0.8 : 1.0) * kLineWidth * unit);
   if (line.dashed) pen.setStyle(Qt::DashLine);
   pen.setCapStyle(Qt::FlatCap);
   painter.setPen(pen);
@@ -235,7 +271,8 @@ struct PointLabel {
 
 // The labels where place_labels puts them, each on a see-through white box.
 void draw_selected_labels(QPainter& painter, const std::vector<PointLabel>& labels,
-                          const QRectF& area, const QFontMetricsF& metrics, double unit) {
+                          const std::vector<LabelBox>& marks, const QRectF& area,
+                          const QFontMetricsF& metrics, double unit) {
   const double padding = 2 * unit;
   std::vector<LabelRequest> requests;
   for (const PointLabel& label : labels)
@@ -243,11 +280,24 @@ void draw_selected_labels(QPainter& painter, const std::vector<PointLabel>& labe
         {label.at.x(), label.at.y(), metrics.horizontalAdvance(label.text) + 2 * padding});
   const std::vector<LabelBox> boxes =
       place_labels(requests, metrics.height(), kSelectedRadius * unit + kGap * unit * 0.5 - padding,
-                   {area.left(), area.top(), area.width(), area.height()});
-  painter.setPen(QColor(kSelectedColour));
+                   {area.left(), area.top(), area.width(), area.height()}, marks);
   for (std::size_t k = 0; k < labels.size(); ++k) {
     const LabelBox& box = boxes[k];
+    const QPointF at = labels[k].at;
+    const double middle = box.top + box.height / 2;
+    // A label moved off its point's height is tied to it by a thin line from the ring.
+    if (std::abs(middle - at.y()) > box.height / 2) {
+      const QPointF end(box.left > at.x() ? box.left : box.left + box.width, middle);
+      QLineF tie(at, end);
+      const double ring = kSelectedRadius * unit;
+      if (tie.length() > ring) {
+        tie.setP1(tie.pointAt(ring / tie.length()));
+        painter.setPen(QPen(QColor(kSelectedColour), 0.6 * unit));
+        painter.drawLine(tie);
+      }
+    }
     painter.fillRect(QRectF(box.left, box.top, box.width, box.height), QColor(255, 255, 255, 220));
+    painter.setPen(QColor(kSelectedColour));
     painter.drawText(QPointF(box.left + padding, box.top + metrics.ascent()), labels[k].text);
   }
 }
@@ -349,10 +399,10 @@ PlotFrame draw_plot(QPainter& painter, const PlotFigure& figure, const QRectF& b
   painter.save();
   painter.setClipRect(area);
   for (const PlotLine& line : figure.lines)
-    if (line.dashed) draw_line(painter, line, frame, unit);
+    if (line.beneath_points) draw_line(painter, line, frame, unit);
   draw_points(painter, figure, frame, unit);
   for (const PlotLine& line : figure.lines)
-    if (!line.dashed) draw_line(painter, line, frame, unit);
+    if (!line.beneath_points) draw_line(painter, line, frame, unit);
 
   // Search hits and the picked gene.
   if (!decorations.marked_genes.empty() || decorations.selected_gene >= 0) {
@@ -360,6 +410,8 @@ PlotFrame draw_plot(QPainter& painter, const PlotFigure& figure, const QRectF& b
                                          decorations.marked_genes.end());
     painter.setBrush(Qt::NoBrush);
     std::vector<PointLabel> selected_labels;
+    std::vector<LabelBox> other_marks;  // the search hits' rings, which a label leaves free
+    const double mark_reach = kMarkRadius * unit + unit;
     for (const PlotPoint& point : figure.points) {
       const bool is_marked = marked.count(point.gene) > 0;
       const bool is_selected = point.gene >= 0 && point.gene == decorations.selected_gene;
@@ -370,6 +422,9 @@ PlotFrame draw_plot(QPainter& painter, const PlotFigure& figure, const QRectF& b
       if (is_marked) {
         painter.setPen(QPen(QColor(kMarkColour), 1.5 * unit));
         painter.drawEllipse(at, kMarkRadius * unit, kMarkRadius * unit);
+        if (!is_selected)
+          other_marks.push_back(
+              {at.x() - mark_reach, at.y() - mark_reach, 2 * mark_reach, 2 * mark_reach});
       }
       if (is_selected) {
         painter.setPen(QPen(QColor(kSelectedColour), 1.6 * unit));
@@ -385,7 +440,8 @@ PlotFrame draw_plot(QPainter& painter, const PlotFigure& figure, const QRectF& b
     }
     // The labels over every ring, so no later ring crosses a label.
     painter.setFont(texts.text);
-    draw_selected_labels(painter, selected_labels, area, text_metrics, unit);
+    if (!selected_labels.empty())
+      draw_selected_labels(painter, selected_labels, other_marks, area, text_metrics, unit);
   }
   painter.restore();
 

@@ -27,9 +27,10 @@ struct PlotDecorations {
 // DejaVu Sans where it exists, so pictures look alike on every machine that has it.
 //
 // Draws the title, a legend with the count of each series, the axes with their ticks and
-// labels, the reference lines, the points (the series marked on_top last) and the lines, then
-// the decorations; everything inside the data area is clipped to it. Returns where the data
-// area lies, for pointing.
+// labels, the reference lines, the points (the series marked on_top last; overlapping series in
+// turns, a block of points each, so that no cloud hides another) and the lines, then the
+// decorations; everything inside the data area is clipped to it. Returns where the data area lies,
+// for pointing.
 PlotFrame draw_plot(QPainter& painter, const PlotFigure& figure, const QRectF& bounds, double unit,
                     const PlotDecorations& decorations = {});
 

@@ -114,8 +114,14 @@ bool ResultsWindow::show_sources(const ResultsSources& sources) {
     const QSignalBlocker quiet(table_->horizontalHeader());
     table_->horizontalHeader()->setSortIndicator(shown_->sortColumn(), shown_->sortOrder());
   }
+  // Measured unstretched: the last column would otherwise keep the space it had before.
+  table_->horizontalHeader()->setStretchLastSection(false);
   table_->resizeColumnsToContents();
-  fit_table_width();
+  if (isVisible())
+    fit_table_width();
+  else
+    table_width_pending_ = true;
+  table_->horizontalHeader()->setStretchLastSection(true);
   update_gene_count();
   set_status(problem.empty() ? QString() : QString::fromStdString(problem));
   return problem.empty();
@@ -277,12 +283,28 @@ void ResultsWindow::save_current_plot() {
                              : QString::fromStdString(problem));
 }
 
+void ResultsWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!table_width_pending_) return;
+  table_width_pending_ = false;
+  // The widths measured unstretched, as show_sources measured them.
+  table_->horizontalHeader()->setStretchLastSection(false);
+  table_->resizeColumnsToContents();
+  fit_table_width();
+  table_->horizontalHeader()->setStretchLastSection(true);
+}
+
 void ResultsWindow::fit_table_width() {
-  // The table gets the width of its columns, up to half the window; the plots the rest.
-  int columns_width = table_->verticalScrollBar()->sizeHint().width() + 4 * table_->frameWidth();
+  // The table gets the width of its columns, so the p-values show whole where the window is
+  // wide; the plots keep the rest, never less than half the window or a comfortable width.
+  constexpr int kComfortablePlotWidth = 440;
+  // Two frames, the scroll bar and a little slack, or a pixel of rounding asks for a scroll bar.
+  constexpr int kSlack = 4;
+  int columns_width =
+      table_->verticalScrollBar()->sizeHint().width() + 4 * table_->frameWidth() + kSlack;
   for (int k = 0; k < genes_->columnCount(); ++k) columns_width += table_->columnWidth(k);
   const int total = splitter_->width() > 0 ? splitter_->width() : width();
-  const int left = qMin(columns_width, total / 2);
+  const int left = qMin(columns_width, qMax(total / 2, total - kComfortablePlotWidth));
   splitter_->setSizes({left, total - left});
 }
 

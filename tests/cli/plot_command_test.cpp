@@ -10,7 +10,9 @@
 
 namespace {
 
-[[maybe_unused]] std::string usage_hint() { return "Run 'orlo-duk plot --help' for more information.\n"; }
+[[maybe_unused]] std::string usage_hint() {
+  return "Run 'orlo-duk plot --help' for more information.\n";
+}
 
 }  // namespace
 
@@ -43,6 +45,13 @@ TEST(PlotCommand, WritesEachKindInEachFormatFromATableOrDukOutput) {
       {{"plot", table, "--kind", "fit", "--data", sig, "--model", model, "-o", "fit.pdf"},
        "fit.pdf",
        "%PDF-"},
+      // The model and DUK's output beside the table, found as the desktop program finds them.
+      {{"plot", fixture_path("results/sim1000.tsv"), "--kind", "fit", "-o", "beside.png"},
+       "beside.png",
+       "\x89PNG"},
+      {{"plot", fixture_path("results/sim1000.sig"), "--kind", "fit", "-o", "beside.svg"},
+       "beside.svg",
+       "<?xml"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.file);
@@ -68,7 +77,8 @@ TEST(PlotCommand, ChecksEveryFlagBeforeReadingAnything) {
       {{"plot", "missing.tsv", "--kind", "ma", "-o", "x.svg"},
        {"RESULTS 'missing.tsv' does not exist"}},
       {{"plot", table, "--kind", "fit", "-o", "x.svg"},
-       {"--kind fit needs --model: the model file whose curves it draws"}},
+       {"--kind fit needs --model: the model file whose curves it draws (no BASE.mod lies beside "
+        "RESULTS)"}},
       {{"plot", table, "--kind", "qq", "--model", model, "-o", "x.svg"},
        {"--model is only for --kind fit"}},
       {{"plot", table, "--kind", "ma", "--output", "x.jpg"},
@@ -105,7 +115,8 @@ TEST(PlotCommand, ReportsInputsItCannotUseWithExitStatusOne) {
       {{"plot", "data.txt", "--kind", "ma", "-o", "x.svg"},
        "'data.txt' is neither a results table nor DUK's output file"},
       {{"plot", table, "--kind", "fit", "--model", "empty.mod", "-o", "x.svg"},
-       "--kind fit on a results table needs --data: the data file of the run"},
+       "--kind fit on a results table needs --data: the data file of the run (no BASE.sig lies "
+       "beside it)"},
       {{"plot", table, "--kind", "fit", "--data", "data.txt", "--model", "empty.mod", "-o",
         "x.svg"},
        "'empty.mod' holds no error model"},

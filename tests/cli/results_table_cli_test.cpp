@@ -126,6 +126,34 @@ TEST(CliResultsTable, RejectsAnUnknownMethodAndATableThatWouldOverwriteAnInput) 
   EXPECT_FALSE(fs::exists(dir.path() / "data.sig"));
 }
 
+// The p-value methods only add the table: DUK's output and the model file are the same bytes
+// whichever method runs, the exchange method (which auto takes on these 8 dye-swapped pairs)
+// included.
+TEST(CliResultsTable, EveryMethodLeavesTheOutputAndTheModelByteForByte) {
+  TempDir dir;
+  ASSERT_EQ(run_orlo_duk({"simulate", "data.txt", "--genes", "150", "--replicates", "8",
+                          "--dye-swaps", "--seed", "5"},
+                         dir.path())
+                .status,
+            0);
+  ASSERT_EQ(run_orlo_duk({"run", "data.txt", "--no-duk", "-q"}, dir.path()).status, 0);
+  const std::string model = read_file(dir.file("data.mod"));
+  std::string reference_output;
+  for (const std::string method : {"chisq", "moderated", "exchange", "auto"}) {
+    SCOPED_TRACE(method);
+    const CliResult result = run_orlo_duk({"run", "data.txt", "--no-orlo", "-o", method + ".sig",
+                                           "--table", method + ".tsv", "--p-values", method},
+                                          dir.path());
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string used = method == "auto" ? "exchange" : method;
+    EXPECT_TRUE(last_line(result.err).ends_with("(p-values: " + used + ")")) << result.err;
+    const std::string output = read_file(dir.file(method + ".sig"));
+    if (reference_output.empty()) reference_output = output;
+    EXPECT_TRUE(output == reference_output);
+    EXPECT_TRUE(read_file(dir.file("data.mod")) == model);
+  }
+}
+
 // R is the program most users read the table with: read.delim must give the column names, the
 // gene names exactly, and numeric columns, whatever the names hold.
 TEST(CliResultsTable, ReadsIntoRWithItsNamesAndNumericColumns) {

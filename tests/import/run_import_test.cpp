@@ -276,6 +276,31 @@ TEST(RunImport, FlaggedSpotsAreLeftOutOfTheMedian) {
             "c c 141.42136 565.6854 X\nd d 282.8427 1131.3708 X\ne e 565.6854 2262.7417 X\n");
 }
 
+TEST(RunImport, SpotsThatSpotMarksBadAreFlaggedOnTheirSlideOnly) {
+  // Two SPOT slides of three spots; the first marks its second spot bad. The second slide's
+  // badspot column is all 0: its pair is written with flags, none of them set.
+  TempDir dir;
+  write_file(dir.file("t.txt"), "FileName\tCy3\tCy5\na.spot\tref\tmut\nb.spot\tmut\tref\n");
+  const std::string header = "indexs\tRmean\tGmean\tmorphR\tmorphG\tbadspot\n";
+  write_file(dir.file("a.spot"), header +
+                                     "0\t110\t210\t10\t10\t0\n1\t310\t410\t10\t10\t1\n"
+                                     "2\t510\t610\t10\t10\t0\n");
+  write_file(dir.file("b.spot"), header +
+                                     "0\t120\t220\t20\t20\t0\n1\t320\t420\t20\t20\t0\n"
+                                     "2\t520\t620\t20\t20\t0\n");
+  write_file(dir.file("list.gal"),
+             "ATF\t1.0\n1\t5\n\"Type=GenePix ArrayList V1.0\"\nBlock\tRow\tColumn\tID\tName\n"
+             "1\t1\t1\tg1\tone\n1\t1\t2\tg2\ttwo\n1\t1\t3\tg3\tthree\n");
+  ImportSettings settings = settings_for(dir.file("t.txt"), "ref");
+  settings.normalisation = Normalisation::none;
+  const Imported run(settings);
+  ASSERT_FALSE(run.reporter.stop_requested()) << run.reporter.verbose_log();
+  EXPECT_EQ(run.output,
+            "ID Name X0 Y0 X1 Y1 F0 F1\n#dye-of-X:\tCy3\tCy5\n"
+            "g1 one 200 100 100 200 ok ok\ng2 two 400 300 300 400 X ok\n"
+            "g3 three 600 500 500 600 ok ok\n");
+}
+
 TEST(RunImport, AutomaticNormalisationFallsBackToLoessWithoutBlocks) {
   TempDir dir;
   write_file(dir.file("t.txt"), "File\tCy3\tCy5\ns.txt\tref\tmut\n");

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QString>
+#include <QSvgGenerator>
+#include <QSvgRenderer>
 #include <cmath>
 
 #include "plots/fit_figure.h"
@@ -240,6 +243,58 @@ TEST(DrawPlot, EachPlotOfTheFixtureDrawsItsPointsAndLinesWhereItsFrameSays) {
       EXPECT_GE(coloured, line.dashed ? inside / 3 : inside * 9 / 10)
           << coloured << " of " << inside;
     }
+  }
+}
+
+TEST(DrawPlot, OverlappingCloudsOfTwoSeriesTakeTurnsSoNeitherHidesTheOther) {
+  // Two clouds over one another, as X and Y lie in the fit plot: each place holds the X point
+  // of one gene and the Y point of another, far from it in the file.
+  PlotFigure figure;
+  figure.x = {"x", {0, 41, false}};
+  figure.y = {"y", {0, 21, false}};
+  figure.series = {{"X", 0x00ff00, 1.0, false}, {"Y", 0x0000ff, 1.0, false}};
+  for (int gene = 0; gene < 800; ++gene) {
+    const int y_place = (gene + 400) % 800;
+    figure.points.push_back({1.0 + gene % 40, 1.0 + gene / 40, gene, 0});
+    figure.points.push_back({1.0 + y_place % 40, 1.0 + y_place / 40, gene, 1});
+  }
+  for (const bool svg : {false, true}) {
+    SCOPED_TRACE(svg ? "svg" : "raster");
+    QImage image(756, 540, QImage::Format_RGB32);
+    PlotFrame frame;
+    if (svg) {
+      // The vector path: drawn as SVG at 72 dpi, rendered into the image at 1.5 times that.
+      QBuffer buffer;
+      QSvgGenerator generator;
+      generator.setOutputDevice(&buffer);
+      generator.setSize(QSize(504, 360));
+      generator.setViewBox(QRect(0, 0, 504, 360));
+      generator.setResolution(72);
+      {
+        QPainter painter(&generator);
+        frame = draw_plot(painter, figure, QRectF(0, 0, 504, 360), 1.0);
+      }
+      QSvgRenderer renderer(buffer.data());
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      renderer.render(&painter, QRectF(0, 0, 756, 540));
+      frame.left *= 1.5;
+      frame.top *= 1.5;
+      frame.width *= 1.5;
+      frame.height *= 1.5;
+    } else {
+      QPainter painter(&image);
+      frame = draw_plot(painter, figure, QRectF(0, 0, 756, 540), 1.5);
+    }
+    int green = 0, blue = 0;
+    for (const PlotPoint& point : figure.points) {
+      if (point.series != 0) continue;
+      const QColor pixel = pixel_at(image, frame.surface_x(point.x), frame.surface_y(point.y));
+      green += pixel.green() > 200 && pixel.blue() < 60;
+      blue += pixel.blue() > 200 && pixel.green() < 60;
+    }
+    EXPECT_GT(green, 200);
+    EXPECT_GT(blue, 200);
   }
 }
 

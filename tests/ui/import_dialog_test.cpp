@@ -10,9 +10,10 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
-#include <atomic>
-#include <semaphore>
+#include <algorithm>
+#include <filesystem>
 
+#include "held_import_dialog.h"
 #include "support/test_files.h"
 #include "ui/import_memory.h"
 #include "ui/main_dialog.h"
@@ -29,7 +30,7 @@ void choose(QComboBox* list, const QString& text) {
   emit list->activated(index);
 }
 
-TEST(ImportDialog, ImportsSwirlFromTheMainWindowWhichThenOffersTheDataFile) {
+TEST(ImportDialog, ImportsSwirlFromTheMainWindowWhichThenRunsOnTheDataFile) {
   ASSERT_TRUE(QStandardPaths::isTestModeEnabled());
   forget_import_settings();
   TempDir dir;
@@ -74,6 +75,14 @@ TEST(ImportDialog, ImportsSwirlFromTheMainWindowWhichThenOffersTheDataFile) {
   EXPECT_EQ(window.settings().data_file, output);
   EXPECT_EQ(window.settings().model_file, dir.file("swirl.mod"));
   EXPECT_TRUE(child<QPushButton>(&window, "execute")->isEnabled());
+
+  // One click on Execute then takes the imported slides to results.
+  child<QPushButton>(&window, "execute")->click();
+  ASSERT_TRUE(wait_until([&] { return !window.run_active(); }, 300000));
+  EXPECT_EQ(window.status_text(), "Execution Complete.") << window.verbose_log();
+  const std::string table = read_file(dir.file("swirl.tsv"));
+  EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 8449) << table.substr(0, 300);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("swirl.sig")));
 
   // The choices are remembered for the next session.
   const ImportSettings remembered = load_import_settings();
@@ -131,21 +140,6 @@ TEST(ImportDialog, AFailedImportShowsWhyAndOffersNoFile) {
   EXPECT_TRUE(child<QPushButton>(&dialog, "import")->isEnabled());
   forget_import_settings();
 }
-
-// Holds the import's worker at its first log line (the targets table's) until released.
-class HeldImportDialog : public ImportDialog {
- public:
-  using ImportDialog::ImportDialog;
-  void append_verbose(const std::string& text) override {
-    ImportDialog::append_verbose(text);
-    if (!held_once_.exchange(true)) release_.acquire();
-  }
-  void release() { release_.release(); }
-
- private:
-  std::atomic<bool> held_once_{false};
-  std::binary_semaphore release_{0};
-};
 
 TEST(ImportDialog, AbortEscapeAndClosingStopAnImportWhichWritesNoFile) {
   forget_import_settings();
