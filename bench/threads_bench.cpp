@@ -1,6 +1,8 @@
-// What the threads buy: one error-model pass per gene at 1, 4 and 16 pairs, a master iteration,
-// and a whole fit (ORLO to convergence, then DUK) on 1 to 15 threads. Wall time throughout
-// (UseRealTime), since the work is shared among threads; run on an otherwise idle machine.
+// What the threads buy: one error-model pass per gene at 1, 4 and 16 pairs, a master iteration
+// and a whole fit (ORLO to convergence, then DUK) on 1 to 15 threads (the whole fit by each
+// method at 2,000 to 200,000 genes is in fit_methods_bench.cpp). Wall time throughout
+// (UseRealTime), since the work is shared among threads; run on an otherwise idle machine, or
+// pinned with taskset on a shared one.
 //   build/release/bench/orlo_duk_bench --benchmark_filter='Pass|MasterIteration|WholeFit'
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -94,9 +96,10 @@ BENCHMARK(BM_GradientPassPerGene)
 class SimulatedFile {
  public:
   explicit SimulatedFile(int genes) {
-    folder_ =
-        std::filesystem::temp_directory_path() /
-        ("orlo_duk_threads_bench_" + std::to_string(::getpid()) + "_" + std::to_string(genes));
+    static int files_made = 0;  // a folder per file, so no file removes another's
+    folder_ = std::filesystem::temp_directory_path() /
+              ("orlo_duk_threads_bench_" + std::to_string(::getpid()) + "_" +
+               std::to_string(genes) + "_" + std::to_string(files_made++));
     std::filesystem::create_directories(folder_);
     SimulationSettings settings;
     settings.gene_count = genes;
@@ -130,7 +133,7 @@ void BM_MasterIteration(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kIterations);
 }
-BENCHMARK(BM_MasterIteration)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MasterIteration)->DenseRange(1, 15)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The whole fit of a 2000-gene experiment, ORLO to convergence and DUK, on 1 to 15 threads.
 void BM_WholeFit(benchmark::State& state) {

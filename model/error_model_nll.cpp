@@ -212,13 +212,23 @@ void gradient_pass(FitWorkspace& ws, const double* v, double* g) {
 
 namespace {
 
-// The terms of the genes [begin, end) (at most kGenesPerBlock) into log_det[0..) and, per
-// replicate, quadratic[0..), in stages over the whole block: the covariances, then the
-// logarithms, then the inverses, then the quadratic forms. Each value is the same expression as
-// in a loop gene by gene; the stages only let the divisions and products of neighbouring genes
-// run side by side and keep the logarithm calls free of other live values.
+// Running sums of a pass, in gene and replicate order.
+struct PassSums {
+  double log_det = 0.0;
+  double quadratic = 0.0;
+  int replicates = 0;
+};
+
+// The terms of the genes [begin, end) (at most kGenesPerBlock), in stages over the whole block:
+// the covariances, then the logarithms, then the inverses, then the quadratic forms. Each value
+// is the same expression as in a loop gene by gene; the stages only let the divisions and
+// products of neighbouring genes run side by side and keep the logarithm calls free of other live
+// values. With kAddUp false the terms go to log_det[0..) and, per replicate, quadratic[0..);
+// with kAddUp true they are added to *sums as they are formed, in gene and replicate order (the
+// pass on one thread, whose additions then overlap with the next terms' arithmetic).
+template <bool kAddUp>
 void form_block_terms(const ModelScratch& p, const FitWorkspace& ws, int begin, int end,
-                      double* log_det, double* quadratic) {
+                      double* log_det, double* quadratic, PassSums* sums) {
   const ExpressionData& data = *ws.data;
   const int count = end - begin;
   double var_x[kGenesPerBlock], var_y[kGenesPerBlock], cov_xy[kGenesPerBlock];
@@ -236,7 +246,13 @@ void form_block_terms(const ModelScratch& p, const FitWorkspace& ws, int begin, 
   }
   const int* replicate_count = data.replicate_count.data() + begin;
   // A negative determinant gives NaN here and sets errno to EDOM.
-  for (int k = 0; k < count; ++k) log_det[k] = replicate_count[k] * std::log(det[k]);
+  if constexpr (kAddUp) {
+    double running = sums->log_det;
+    for (int k = 0; k < count; ++k) running += replicate_count[k] * std::log(det[k]);
+    sums->log_det = running;
+  } else {
+    for (int k = 0; k < count; ++k) log_det[k] = replicate_count[k] * std::log(det[k]);
+  }
   double inv_xx[kGenesPerBlock], inv_xy[kGenesPerBlock], inv_yy[kGenesPerBlock];
   for (int k = 0; k < count; ++k) {
     inv_xx[k] = var_y[k] / det[k];
@@ -244,16 +260,28 @@ void form_block_terms(const ModelScratch& p, const FitWorkspace& ws, int begin, 
     inv_yy[k] = var_x[k] / det[k];
   }
   const std::size_t first_replicate = data.replicate_offset[begin];
+  double running = kAddUp ? sums->quadratic : 0.0;
+  int replicates = 0;
   for (int k = 0; k < count; ++k) {
     const int i = begin + k;
     const float* x_values = data.x_values(i);
     const float* y_values = data.y_values(i);
-    double* q = quadratic + (data.replicate_offset[i] - first_replicate);
+    double* q = kAddUp ? nullptr : quadratic + (data.replicate_offset[i] - first_replicate);
     for (int j = 0; j < replicate_count[k]; ++j) {
       const double x = x_values[j];
       const double y = y_values[j];
-      q[j] = x * inv_xx[k] * x + y * inv_yy[k] * y + 2 * inv_xy[k] * x * y;
+      const double term = x * inv_xx[k] * x + y * inv_yy[k] * y + 2 * inv_xy[k] * x * y;
+      if constexpr (kAddUp) {
+        running += term;
+      } else {
+        q[j] = term;
+      }
     }
+    replicates += replicate_count[k];
+  }
+  if constexpr (kAddUp) {
+    sums->quadratic = running;
+    sums->replicates += replicates;
   }
 }
 
@@ -264,6 +292,17 @@ double error_model_nll(FitWorkspace& ws, const double* v) {
   load_error_parameters(ws.scratch, v);
   const ModelScratch p = ws.scratch;
   const ExpressionData& data = *ws.data;
+  if (ws.pool == nullptr || ws.pool->thread_count() == 1) {
+    // One thread: each block's terms are added up as they are formed, and errno is left as the
+    // last failing logarithm set it.
+    PassSums sums;
+    for (int begin = 0; begin < data.gene_count; begin += kGenesPerBlock) {
+      form_block_terms<true>(p, ws, begin, std::min(data.gene_count, begin + kGenesPerBlock),
+                             nullptr, nullptr, &sums);
+    }
+    store_last_gene(ws, p);
+    return std::log(kTwoPi) * sums.replicates + 0.5 * sums.log_det + 0.5 * sums.quadratic;
+  }
   PassTerms& terms = ws.pass_terms;
   terms.log_det.resize(data.gene_count);
   terms.quadratic.resize(data.x_flat.size());
@@ -304,7 +343,7 @@ double error_model_nll(FitWorkspace& ws, const double* v) {
         prefetch_for_writing(quadratic, replicates);
         prefetch_for_writing(log_det, end - begin);
         errno = 0;
-        form_block_terms(p_local, ws, begin, end, log_det, quadratic);
+        form_block_terms<false>(p_local, ws, begin, end, log_det, quadratic, nullptr);
         (spare ? terms.spare_errno : terms.block_errno[block]) = errno;
       },
       [&](int begin, int end, bool spare) {  // the sums, in gene and replicate order

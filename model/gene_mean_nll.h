@@ -5,16 +5,16 @@
 inline constexpr const char* kDeterminantNotPositiveMessage =
     "Error: Determinant of correlation matrix is not positive";
 
-// Negative log-likelihood of gene ws.current_gene (raw replicate values) at the one-based means
-// m (entry 1 channel X, entry 2 channel Y) under ws.model. Replaces m[1], m[2] by their absolute
-// values in the caller's vector. A determinant that is not positive ends the run with
-// NumericFatal::single_line(kDeterminantNotPositiveMessage).
+// The free-means objective of ws.current_gene under ws.model, on its raw replicates: m[1] is the
+// X mean, m[2] the Y mean (one-based). The means are used as |m|, and m is left holding them so,
+// which keeps the minimizer on non-negative means. A covariance with a determinant <= 0 ends the
+// run with NumericFatal::single_line(kDeterminantNotPositiveMessage).
 double gene_mean_nll(FitWorkspace& ws, double* m);
 
-// Gradient of gene_mean_nll with respect to the signed means into grad[1], grad[2], after making
-// m non-negative in place; a component whose mean is at (or within 1e-8 above) zero and that
-// would push it further down is clamped to 0. No determinant check.
+// d gene_mean_nll / d m into grad[1], grad[2]; m is first made non-negative in place. At a mean
+// of zero (or within 1e-8 above it) a component that points further down is set to 0, so the
+// search stays on non-negative means. The determinant is not checked here.
 void gene_mean_gradient(FitWorkspace& ws, double* m, double* grad);
 
-// Negative log-likelihood of the current gene when both channel means equal |t|.
+// The common-mean objective of the current gene: both channels share the mean |t|.
 double common_mean_nll(FitWorkspace& ws, double t);

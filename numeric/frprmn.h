@@ -3,12 +3,11 @@
 #include "numeric/function_ref.h"
 #include "numeric/line_search_state.h"
 
-// Polak-Ribiere conjugate-gradient minimization of `objective` over the one-based `point`
-// (entries 1..n): on return `point` holds the minimum found, `value` the objective there and
-// `iterations` the number of the iteration in which it stopped. Stops when
-// 2|value - fp| <= ftol (|value| + |fp| + 1e-10) (equality stops) or when the squared gradient
-// is exactly zero. A gradient entry that is exactly 0 at every call keeps that coordinate
-// fixed. After 10000 iterations: numeric_fatal("Too many iterations in frprmn").
+// Polak-Ribiere conjugate gradients over point[1..n]. Returns the minimum in `point`, its
+// objective in `value` and the iteration that stopped in `iterations`. An iteration stops the
+// search when 2|value - fp| <= ftol (|value| + |fp| + 1e-10), equality included, or when the
+// squared gradient is exactly zero; a coordinate whose gradient entry is always exactly 0 never
+// moves. After 10000 iterations: numeric_fatal("Too many iterations in frprmn").
 void frprmn(LineSearchState& state, double* point, int n, double ftol, int& iterations,
             double& value, Objective objective, Gradient gradient);
 

@@ -20,7 +20,16 @@ constexpr int kBlockDone = 1;
 // How long the caller sleeps on a block that another thread is computing before it computes the
 // block itself: far longer than a block takes on a free core, far shorter than the time slice
 // of a thread that the machine has paused.
-constexpr long kSpareAfterNanoseconds = 200'000;
+constexpr long kSpareAfterNanoseconds = 50'000;
+
+// Each thread that joins a job, the caller first, wakes at most this many more: a wake-up costs
+// the waker a system call and, in a virtual machine, an interrupt to another core, so the caller
+// makes two and the others are made in a tree, off the path of the ordered sums.
+constexpr int kWakeUpsPerThread = 2;
+
+// An ordered job wakes a thread for every this many blocks: a thread woken for less work than
+// that costs more in hand-over than it saves, since the ordered sums pace the job.
+constexpr int kOrderedBlocksPerThread = 4;
 
 static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free,
               "the block flags are waited on with futex");
@@ -91,6 +100,14 @@ bool ThreadPool::compute_one(int block, int worker) {
   return ok;
 }
 
+void ThreadPool::pass_wake_up_on() {
+  int wake = 0;
+  while (wake < kWakeUpsPerThread && wake_ups_left_.fetch_sub(1, std::memory_order_relaxed) > 0) {
+    ++wake;
+  }
+  if (wake > 0) futex_wake(generation_, wake);
+}
+
 void ThreadPool::compute_blocks(int worker) {
   for (;;) {
     const int block = next_block_.fetch_add(1, std::memory_order_relaxed);
@@ -112,7 +129,10 @@ void ThreadPool::worker_loop(int worker) {
     // Registered before looking at the job, so that the caller, which closes the job and then
     // waits for active_ to fall to 0, either sees this thread or this thread sees the job closed.
     active_.fetch_add(1);
-    if (job_open_.load()) compute_blocks(worker);
+    if (job_open_.load()) {
+      pass_wake_up_on();
+      compute_blocks(worker);
+    }
     if (active_.fetch_sub(1) == 1 && !job_open_.load()) futex_wake(active_);
   }
 }
@@ -144,10 +164,13 @@ void ThreadPool::run_job(int blocks, FunctionRef<void(int, int, bool)> compute,
   compute_ = compute;
   next_block_.store(0, std::memory_order_relaxed);
   first_failed_block_.store(INT_MAX, std::memory_order_relaxed);
+  // As many threads as there are blocks besides the caller's first are woken, two by the caller
+  // and the rest by the threads that have joined.
+  const int helpers = allow_spare ? std::max(1, blocks / kOrderedBlocksPerThread) : blocks - 1;
+  wake_ups_left_.store(std::min(helpers, thread_count_ - 1), std::memory_order_relaxed);
   job_open_.store(true);  // publishes the job's fields
   generation_.fetch_add(1);
-  // Wake as many threads as there are blocks besides the caller's first.
-  futex_wake(generation_, std::min(blocks - 1, thread_count_ - 1));
+  pass_wake_up_on();
 
   // Consume in order; while the next block is not ready, compute one that nobody has taken, and
   // when all are taken, compute the awaited block again (or, without spares, sleep until done).

@@ -73,6 +73,8 @@ class ThreadPool {
   void worker_loop(int worker);
   // Takes blocks of the current job until none is left; false when a block failed.
   void compute_blocks(int worker);
+  // Wakes up to two sleeping threads for the current job while wake-ups are left for it.
+  void pass_wake_up_on();
   bool compute_one(int block, int worker);
 
   int thread_count_;
@@ -82,6 +84,7 @@ class ThreadPool {
   std::atomic<bool> job_open_{false};
   std::atomic<int> active_{0};  // threads other than the caller inside the current job
   std::atomic<bool> stopping_{false};
+  std::atomic<int> wake_ups_left_{0};  // threads still to be woken for the current job
 
   // The current job, valid while a for_each_block_in_order call runs.
   int blocks_ = 0;

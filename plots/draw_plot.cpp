@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLineF>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -165,7 +166,7 @@ void draw_line(QPainter& painter, const PlotLine& line, const PlotFrame& frame, 
     const double sx = frame.surface_x(line.x[k]), sy = frame.surface_y(line.y[k]);
     if (std::isfinite(sx) && std::isfinite(sy)) polygon << QPointF(sx, sy);
   }
-  QPen pen(colour_of(line.colour), (line.dashed ? 0.8 : 1.0) * kLineWidth * unit);
+  QPen pen(colour_of(line.colour), (line.beneath_points ? 0.8 : 1.0) * kLineWidth * unit);
   if (line.dashed) pen.setStyle(Qt::DashLine);
   pen.setCapStyle(Qt::FlatCap);
   painter.setPen(pen);
@@ -270,7 +271,8 @@ struct PointLabel {
 
 // The labels where place_labels puts them, each on a see-through white box.
 void draw_selected_labels(QPainter& painter, const std::vector<PointLabel>& labels,
-                          const QRectF& area, const QFontMetricsF& metrics, double unit) {
+                          const std::vector<LabelBox>& marks, const QRectF& area,
+                          const QFontMetricsF& metrics, double unit) {
   const double padding = 2 * unit;
   std::vector<LabelRequest> requests;
   for (const PointLabel& label : labels)
@@ -278,11 +280,24 @@ void draw_selected_labels(QPainter& painter, const std::vector<PointLabel>& labe
         {label.at.x(), label.at.y(), metrics.horizontalAdvance(label.text) + 2 * padding});
   const std::vector<LabelBox> boxes =
       place_labels(requests, metrics.height(), kSelectedRadius * unit + kGap * unit * 0.5 - padding,
-                   {area.left(), area.top(), area.width(), area.height()});
-  painter.setPen(QColor(kSelectedColour));
+                   {area.left(), area.top(), area.width(), area.height()}, marks);
   for (std::size_t k = 0; k < labels.size(); ++k) {
     const LabelBox& box = boxes[k];
+    const QPointF at = labels[k].at;
+    const double middle = box.top + box.height / 2;
+    // A label moved off its point's height is tied to it by a thin line from the ring.
+    if (std::abs(middle - at.y()) > box.height / 2) {
+      const QPointF end(box.left > at.x() ? box.left : box.left + box.width, middle);
+      QLineF tie(at, end);
+      const double ring = kSelectedRadius * unit;
+      if (tie.length() > ring) {
+        tie.setP1(tie.pointAt(ring / tie.length()));
+        painter.setPen(QPen(QColor(kSelectedColour), 0.6 * unit));
+        painter.drawLine(tie);
+      }
+    }
     painter.fillRect(QRectF(box.left, box.top, box.width, box.height), QColor(255, 255, 255, 220));
+    painter.setPen(QColor(kSelectedColour));
     painter.drawText(QPointF(box.left + padding, box.top + metrics.ascent()), labels[k].text);
   }
 }
@@ -384,10 +399,10 @@ PlotFrame draw_plot(QPainter& painter, const PlotFigure& figure, const QRectF& b
   painter.save();
   painter.setClipRect(area);
   for (const PlotLine& line : figure.lines)
-    if (line.dashed) draw_line(painter, line, frame, unit);
+    if (line.beneath_points) draw_line(painter, line, frame, unit);
   draw_points(painter, figure, frame, unit);
   for (const PlotLine& line : figure.lines)
-    if (!line.dashed) draw_line(painter, line, frame, unit);
+    if (!line.beneath_points) draw_line(painter, line, frame, unit);
 
   // Search hits and the picked gene.
   if (!decorations.marked_genes.empty() || decorations.selected_gene >= 0) {
@@ -395,6 +410,8 @@ PlotFrame draw_plot(QPainter& painter, const PlotFigure& figure, const QRectF& b
                                          decorations.marked_genes.end());
     painter.setBrush(Qt::NoBrush);
     std::vector<PointLabel> selected_labels;
+    std::vector<LabelBox> other_marks;  // the search hits' rings, which a label leaves free
+    const double mark_reach = kMarkRadius * unit + unit;
     for (const PlotPoint& point : figure.points) {
       const bool is_marked = marked.count(point.gene) > 0;
       const bool is_selected = point.gene >= 0 && point.gene == decorations.selected_gene;
@@ -405,6 +422,9 @@ PlotFrame draw_plot(QPainter& painter, const PlotFigure& figure, const QRectF& b
       if (is_marked) {
         painter.setPen(QPen(QColor(kMarkColour), 1.5 * unit));
         painter.drawEllipse(at, kMarkRadius * unit, kMarkRadius * unit);
+        if (!is_selected)
+          other_marks.push_back(
+              {at.x() - mark_reach, at.y() - mark_reach, 2 * mark_reach, 2 * mark_reach});
       }
       if (is_selected) {
         painter.setPen(QPen(QColor(kSelectedColour), 1.6 * unit));
@@ -420,7 +440,8 @@ PlotFrame draw_plot(QPainter& painter, const PlotFigure& figure, const QRectF& b
     }
     // The labels over every ring, so no later ring crosses a label.
     painter.setFont(texts.text);
-    draw_selected_labels(painter, selected_labels, area, text_metrics, unit);
+    if (!selected_labels.empty())
+      draw_selected_labels(painter, selected_labels, other_marks, area, text_metrics, unit);
   }
   painter.restore();
 

@@ -28,8 +28,8 @@ bool on_log_axes(const Spread& spread) {
 }
 
 PlotLine model_curve(const Scale& means, double sigma_eps, double sigma_del, const char* label,
-                     Rgb colour) {
-  PlotLine curve{{}, {}, label, colour, false};
+                     Rgb colour, bool dashed) {
+  PlotLine curve{{}, {}, label, colour, dashed, false};
   const double low = std::log10(means.low) - kCurveReachDecades;
   const double high = std::log10(means.high) + kCurveReachDecades;
   for (int k = 0; k < kCurvePlaces; ++k) {
@@ -74,10 +74,11 @@ PlotFigure fit_figure(const ExpressionData& data, const ErrorModel& model) {
   }
   figure.x = {"replicate mean", scale_for(means, true)};
   figure.y = {"replicate standard deviation", scale_for(deviations, true)};
+  // The channels' curves often coincide: Y's is dashed, so X's shows through its gaps.
   figure.lines.push_back(model_curve(figure.x.scale, model[kSigmaEpsX], model[kSigmaDelX],
-                                     "model X", kChannelXCurveColour));
+                                     "model X", kChannelXCurveColour, false));
   figure.lines.push_back(model_curve(figure.x.scale, model[kSigmaEpsY], model[kSigmaDelY],
-                                     "model Y", kChannelYCurveColour));
+                                     "model Y", kChannelYCurveColour, true));
   // The curves stay in the picture even where they pass above or below every gene.
   if (!means.empty()) {
     double low = figure.y.scale.low, high = figure.y.scale.high;

@@ -2,8 +2,9 @@
 
 #include <vector>
 
-// Where the labels of the picked gene's points go: beside each point, never over another label
-// or another point's ring (the two points of one gene in the fit plot often lie close together).
+// Where the labels of the picked gene's points go: beside each point, never over another label,
+// another point's ring or a search hit's ring when there is room (the two points of one gene in
+// the fit plot often lie close together, and a search marks its genes around the picked one).
 // Plain geometry in surface coordinates (y grows downwards), so it is tested without a painter.
 
 struct LabelBox {
@@ -19,10 +20,11 @@ struct LabelRequest {
   double width;  // the label's width, its padding included
 };
 
-// One box per request, `height` tall. Each starts right of its point, `clearance` from it (left
-// of it when it would cross `area`'s right edge), centred on the point's height; while it covers
-// an earlier box or the ring (radius `clearance`) of another point it moves by one line at a
-// time, below, above, twice below, ..., staying within the area's height, for a few lines at
-// most.
+// One box per request, `height` tall, each tried in turn: right of its point at `clearance` from
+// it and centred on its height, then left of it; then one line lower, one line higher, two lines
+// lower, ..., right and left each time, for a few lines at most, within `area` and the first
+// that covers no earlier box, no ring (radius `clearance`) of another request and no box of
+// `obstacles`. When none is free, the first place that stays inside the area.
 std::vector<LabelBox> place_labels(const std::vector<LabelRequest>& requests, double height,
-                                   double clearance, const LabelBox& area);
+                                   double clearance, const LabelBox& area,
+                                   const std::vector<LabelBox>& obstacles = {});

@@ -33,6 +33,7 @@ PlotLine reference_line(double x0, double y0, double x1, double y1, const char* 
           {y0 - kReferenceReach * dy, y1 + kReferenceReach * dy},
           label,
           kReferenceColour,
+          true,
           true};
 }
 
@@ -59,6 +60,7 @@ PlotFigure ma_figure(const GeneResults& results, const GeneCut& cut) {
     figure.lines.push_back(reference_line(figure.x.scale.low, 0.0, figure.x.scale.high, 0.0, ""));
   }
   const TrendLine trend = trend_line(xs, ys);
-  if (!trend.x.empty()) figure.lines.push_back({trend.x, trend.y, "trend", kTrendColour, false});
+  if (!trend.x.empty())
+    figure.lines.push_back({trend.x, trend.y, "trend", kTrendColour, false, false});
   return figure;
 }

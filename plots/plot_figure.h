@@ -36,6 +36,7 @@ struct PlotLine {
   std::string label;  // for the legend; empty for none
   Rgb colour;
   bool dashed;
+  bool beneath_points = false;  // a reference line (zero, identity), drawn thinner under the data
 };
 
 struct PlotAxis {

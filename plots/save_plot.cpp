@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QtGlobal>
 #include <QFile>
 #include <QImage>
 #include <QPageLayout>
@@ -12,6 +11,7 @@
 #include <QSaveFile>
 #include <QString>
 #include <QSvgGenerator>
+#include <QtGlobal>
 #include <cmath>
 
 #include "plots/draw_plot.h"

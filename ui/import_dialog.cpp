@@ -213,11 +213,13 @@ void ImportDialog::lay_out() {
 
 void ImportDialog::connect_controls() {
   connect(pick_targets_, &QPushButton::clicked, this, [this] {
-    logic_.pick_targets(picker_.open_file());
+    logic_.pick_targets(
+        picker_.choose_open(import_file_request(ImportFile::kTargets, logic_.settings())));
     show_settings();
   });
   connect(pick_gal_, &QPushButton::clicked, this, [this] {
-    const std::string path = picker_.open_file();
+    const std::string path =
+        picker_.choose_open(import_file_request(ImportFile::kSpotList, logic_.settings()));
     if (!path.empty()) logic_.pick_gal(path);
     show_settings();
   });
@@ -226,7 +228,8 @@ void ImportDialog::connect_controls() {
     show_settings();
   });
   connect(pick_output_, &QPushButton::clicked, this, [this] {
-    logic_.pick_output(picker_.save_file(logic_.settings().output_file));
+    logic_.pick_output(
+        picker_.choose_save(import_file_request(ImportFile::kOutput, logic_.settings())));
     show_settings();
   });
   connect(x_sample_, &QComboBox::activated, this, [this](int index) {

@@ -5,6 +5,7 @@
 
 #include "import/import_error.h"
 #include "import/targets_table.h"
+#include "ui/main_window_logic.h"
 
 namespace fs = std::filesystem;
 
@@ -109,4 +110,18 @@ bool ImportLogic::can_import() const {
       std::find(samples_.begin(), samples_.end(), settings_.x_sample) != samples_.end();
   return !settings_.targets_file.empty() && x_offered && settings_.y_sample != settings_.x_sample &&
          !settings_.output_file.empty();
+}
+
+FileRequest import_file_request(ImportFile which, const ImportSettings& settings) {
+  const std::string targets_folder = fs::path(settings.targets_file).parent_path().string();
+  switch (which) {
+    case ImportFile::kTargets:
+      return {"Choose the targets table", kTextFilesFilter, targets_folder, ""};
+    case ImportFile::kSpotList:
+      return {"Choose the spot list", "Array lists (*.gal);;All files (*)", targets_folder, ""};
+    case ImportFile::kOutput:
+      return {"Choose the data file to write", kTextFilesFilter, targets_folder,
+              settings.output_file, true};
+  }
+  return {};
 }

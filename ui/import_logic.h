@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "import/import_settings.h"
+#include "ui/file_picker.h"
 
 // The rules of the Import dialog without its widgets: the working ImportSettings, the samples of
 // the targets table that the two sample lists offer, the proposed output name, and when Import
@@ -94,3 +95,9 @@ inline constexpr const char* kForegroundTip =
     "GenePix results only: the F635/F532 Median or Mean columns.";
 inline constexpr const char* kSpotListHint =
     "the slides' own IDs and names, else the one .gal file beside the targets table";
+
+// The Import dialog's pickers: titled, filtered ("All files" kept). The targets table's starts in
+// the folder of the current one; the spot list's in the targets table's folder; the data file's
+// from the name shown, asking before it replaces a file (the import writes exactly that name).
+enum class ImportFile { kTargets, kSpotList, kOutput };
+FileRequest import_file_request(ImportFile which, const ImportSettings& settings);

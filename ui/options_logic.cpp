@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <system_error>
 
 #include "ui/file_picker.h"
+#include "ui/main_window_logic.h"
 
 ToleranceText read_tolerance(const std::string& text) {
   ToleranceText result;
@@ -109,10 +111,11 @@ std::string OptionsLogic::click_duk_verbose() {
 
 namespace {
 
-void click_file_option(bool& flag, std::string& file_name, FilePicker& picker) {
+void click_file_option(bool& flag, std::string& file_name, FilePicker& picker,
+                       const FileRequest& request) {
   flag = !flag;
   if (flag) {
-    file_name = picker.open_file();
+    file_name = picker.choose_open(request);
     if (file_name.empty()) flag = false;
   } else {
     file_name.clear();
@@ -121,12 +124,22 @@ void click_file_option(bool& flag, std::string& file_name, FilePicker& picker) {
 
 }  // namespace
 
+FileRequest options_file_request(OptionsFile which, const std::string& data_file) {
+  const std::string folder = std::filesystem::path(data_file).parent_path().string();
+  if (which == OptionsFile::kInitialParameters) {
+    return {"Choose the file of initial parameters", kModelFilesFilter, folder, ""};
+  }
+  return {"Choose the data file for DUK", kTextFilesFilter, folder, ""};
+}
+
 void OptionsLogic::click_use_initial_parameters(FilePicker& picker) {
-  click_file_option(use_initial_parameters_, settings_.initial_parameters_file, picker);
+  click_file_option(use_initial_parameters_, settings_.initial_parameters_file, picker,
+                    options_file_request(OptionsFile::kInitialParameters, settings_.data_file));
 }
 
 void OptionsLogic::click_use_alternative_file(FilePicker& picker) {
-  click_file_option(use_alternative_file_, settings_.alternative_file, picker);
+  click_file_option(use_alternative_file_, settings_.alternative_file, picker,
+                    options_file_request(OptionsFile::kAlternativeData, settings_.data_file));
 }
 
 ToleranceText OptionsLogic::edit_tolerance(const std::string& text) {

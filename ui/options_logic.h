@@ -4,8 +4,7 @@
 
 #include "run/file_naming.h"
 #include "run/run_settings.h"
-
-class FilePicker;
+#include "ui/file_picker.h"
 
 // The rules of the Options dialog without its widgets: the working copies of the six option
 // flags (stored into RunSettings only on OK), the reading of the tolerance, the three diagnostic
@@ -83,9 +82,10 @@ class OptionsLogic {
   void click_use_tolerance();
   std::string click_orlo_verbose();
   std::string click_duk_verbose();
-  // The two file options. When the flag is now set the picker is asked for an existing file; its
-  // answer goes into the setting at once, and an empty answer (cancelled) clears the flag again.
-  // When the flag is now clear the file name is emptied at once.
+  // The two file options. When the flag is now set the picker is asked for an existing file
+  // (titled, filtered, starting in the data file's folder; see options_file_request); its answer
+  // goes into the setting at once, and an empty answer (cancelled) clears the flag again. When
+  // the flag is now clear the file name is emptied at once.
   void click_use_initial_parameters(FilePicker& picker);
   void click_use_alternative_file(FilePicker& picker);
 
@@ -120,3 +120,8 @@ class OptionsLogic {
   // The file DUK will read: the alternative file while that option is ticked, else the data.
   const std::string& duk_input() const;
 };
+
+// The pickers of the two file options: titled, filtered ("All files" kept), starting in the
+// folder of `data_file`.
+enum class OptionsFile { kInitialParameters, kAlternativeData };
+FileRequest options_file_request(OptionsFile which, const std::string& data_file);

@@ -117,7 +117,10 @@ bool ResultsWindow::show_sources(const ResultsSources& sources) {
   // Measured unstretched: the last column would otherwise keep the space it had before.
   table_->horizontalHeader()->setStretchLastSection(false);
   table_->resizeColumnsToContents();
-  fit_table_width();
+  if (isVisible())
+    fit_table_width();
+  else
+    table_width_pending_ = true;
   table_->horizontalHeader()->setStretchLastSection(true);
   update_gene_count();
   set_status(problem.empty() ? QString() : QString::fromStdString(problem));
@@ -278,6 +281,17 @@ void ResultsWindow::save_current_plot() {
   const std::string problem = save_plot(view->figure(), path, page, &view->decorations());
   set_status(problem.empty() ? "Plot saved to " + QString::fromStdString(path)
                              : QString::fromStdString(problem));
+}
+
+void ResultsWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!table_width_pending_) return;
+  table_width_pending_ = false;
+  // The widths measured unstretched, as show_sources measured them.
+  table_->horizontalHeader()->setStretchLastSection(false);
+  table_->resizeColumnsToContents();
+  fit_table_width();
+  table_->horizontalHeader()->setStretchLastSection(true);
 }
 
 void ResultsWindow::fit_table_width() {

@@ -59,6 +59,9 @@ class ResultsWindow : public QWidget {
   void save_current_plot();
   PlotView* plot(int index) const;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void create_controls();
   void lay_out();
@@ -81,6 +84,8 @@ class ResultsWindow : public QWidget {
   ResultsSources sources_;
   std::shared_ptr<GeneResults> results_;
   int selected_gene_ = -1;
+  // Set when results arrive before the window is shown: the splitter has its width only then.
+  bool table_width_pending_ = false;
 
   GeneTableModel* genes_ = nullptr;
   GeneFilterModel* shown_ = nullptr;

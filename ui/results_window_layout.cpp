@@ -18,8 +18,8 @@
 #include "ui/gene_filter_model.h"
 #include "ui/gene_table_model.h"
 #include "ui/plot_view.h"
-#include "ui/results_window.h"
 #include "ui/results_text.h"
+#include "ui/results_window.h"
 
 namespace {
 

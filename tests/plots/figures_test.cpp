@@ -91,6 +91,8 @@ TEST(MaFigure, PlacesEachGeneAtAveExprAndLogFcAndColoursTheCut) {
   // The zero line and the trend.
   ASSERT_EQ(figure.lines.size(), 2u);
   EXPECT_EQ(figure.lines[1].label, "trend");
+  EXPECT_TRUE(figure.lines[0].beneath_points);
+  EXPECT_FALSE(figure.lines[1].beneath_points);
   expect_drawable(figure);
 }
 
@@ -175,6 +177,9 @@ TEST(FitFigure, PlotsReplicateDeviationAgainstMeanPerChannelWithTheModelCurves) 
   EXPECT_EQ(figure.points[2].gene, 2);
   EXPECT_DOUBLE_EQ(figure.points[2].y, std::sqrt(50.0));
   ASSERT_EQ(figure.lines.size(), 2u);
+  // Over the points; Y's dashed, so that X's shows through where the two coincide.
+  EXPECT_FALSE(figure.lines[0].dashed || figure.lines[0].beneath_points);
+  EXPECT_TRUE(figure.lines[1].dashed && !figure.lines[1].beneath_points);
   for (std::size_t k = 0; k < figure.lines[1].x.size(); k += 60) {
     const double mu = figure.lines[1].x[k];
     EXPECT_DOUBLE_EQ(figure.lines[1].y[k], std::sqrt(mu * mu * 0.04 + 16));

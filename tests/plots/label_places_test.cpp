@@ -19,6 +19,21 @@ TEST(PlaceLabels, PutsALabelBesideItsPointTurnedInsideNearTheRightEdge) {
   EXPECT_EQ(boxes[1].top, 195);
 }
 
+TEST(PlaceLabels, GoesLeftOfItsPointRatherThanOverASearchHitsRing) {
+  const LabelBox hit{150, 45, 9, 9};
+  const std::vector<LabelBox> boxes =
+      place_labels({{100, 50, 60}}, kHeight, kClearance, kArea, {hit});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].left, 100 - 6 - 60);
+  EXPECT_EQ(boxes[0].top, 45);
+  // Hemmed in on both sides, one line lower.
+  const LabelBox other{50, 45, 9, 9};
+  const LabelBox lower = place_labels({{100, 50, 60}}, kHeight, kClearance, kArea, {hit, other})[0];
+  EXPECT_EQ(lower.top, 55);
+  EXPECT_FALSE(lower.overlaps(hit));
+  EXPECT_FALSE(lower.overlaps(other));
+}
+
 TEST(PlaceLabels, TwoPointsCloseTogetherGetLabelsThatCoverNeitherLabelNorRing) {
   // The two channels of one gene, a few pixels apart, as in the fit plot; and the same pair at
   // the bottom of the area, where the second label must go up.

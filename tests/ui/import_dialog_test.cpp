@@ -11,10 +11,9 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
-#include <semaphore>
 
+#include "held_import_dialog.h"
 #include "support/test_files.h"
 #include "ui/import_memory.h"
 #include "ui/main_dialog.h"
@@ -141,21 +140,6 @@ TEST(ImportDialog, AFailedImportShowsWhyAndOffersNoFile) {
   EXPECT_TRUE(child<QPushButton>(&dialog, "import")->isEnabled());
   forget_import_settings();
 }
-
-// Holds the import's worker at its first log line (the targets table's) until released.
-class HeldImportDialog : public ImportDialog {
- public:
-  using ImportDialog::ImportDialog;
-  void append_verbose(const std::string& text) override {
-    ImportDialog::append_verbose(text);
-    if (!held_once_.exchange(true)) release_.acquire();
-  }
-  void release() { release_.release(); }
-
- private:
-  std::atomic<bool> held_once_{false};
-  std::binary_semaphore release_{0};
-};
 
 TEST(ImportDialog, AbortEscapeAndClosingStopAnImportWhichWritesNoFile) {
   forget_import_settings();

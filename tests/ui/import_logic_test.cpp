@@ -82,4 +82,32 @@ TEST(ImportLogic, GenericColumnNamesGoIntoTheSettingsAndAnEmptyOneRestoresTheDef
             "xxxxxxxx");
 }
 
+TEST(ImportLogic, PickersAreTitledFilteredAndStartBesideTheTargets) {
+  ImportLogic logic;
+  logic.pick_targets(kSwirlTargets);
+  struct PickerCase {
+    ImportFile which;
+    const char* title;
+    const char* filter_start;
+    bool confirm_overwrite;
+  };
+  const PickerCase cases[] = {
+      {ImportFile::kTargets, "Choose the targets table", "Text files (*.txt", false},
+      {ImportFile::kSpotList, "Choose the spot list", "Array lists (*.gal)", false},
+      // The import writes the name chosen, so replacing a file is asked about.
+      {ImportFile::kOutput, "Choose the data file to write", "Text files (*.txt", true},
+  };
+  for (const PickerCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    const FileRequest request = import_file_request(c.which, logic.settings());
+    EXPECT_EQ(request.title, c.title);
+    EXPECT_TRUE(request.filter.starts_with(c.filter_start)) << request.filter;
+    EXPECT_TRUE(request.filter.ends_with(";;All files (*)")) << request.filter;
+    EXPECT_EQ(request.folder, example_data_path("swirl"));
+    EXPECT_EQ(request.confirm_overwrite, c.confirm_overwrite);
+  }
+  EXPECT_EQ(import_file_request(ImportFile::kOutput, logic.settings()).initial_name,
+            logic.settings().output_file);
+}
+
 }  // namespace

@@ -602,6 +602,12 @@ TEST_F(MainDialogTest, CtrlOPicksTheDataFile) {
   QTest::keyClick(&dialog, Qt::Key_O, Qt::ControlModifier);
   EXPECT_EQ(box("data_file_box")->toPlainText(), "/data/run1.txt");
   EXPECT_EQ(picker.open_calls, 1);
+  // Also while a name box, which takes typed text, has the focus.
+  box("model_file_box")->setFocus();
+  picker.open_answers = {"/data/run2.txt"};
+  QTest::keyClick(box("model_file_box"), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(box("data_file_box")->toPlainText(), "/data/run2.txt");
+  EXPECT_EQ(picker.open_calls, 2);
 }
 
 TEST(MainDialogDocumentation, WithoutABrowserShowsTheManualInAWindowOfItsOwn) {

@@ -165,10 +165,19 @@ TEST_F(OptionsLogicStorage, OkStoresTheFlagsCancelKeepsThemButNamesAndToleranceS
 }
 
 TEST_F(OptionsLogicStorage, CancelledPickerUnticksItsOption) {
+  settings.data_file = "/data/experiment/run1.txt";
   OptionsLogic logic(settings);
   logic.click_use_initial_parameters(picker);
   logic.click_use_alternative_file(picker);
   EXPECT_EQ(picker.open_calls, 2);
+  // Titled and filtered, "All files" kept, starting beside the data file.
+  ASSERT_EQ(picker.requests.size(), 2u);
+  EXPECT_EQ(picker.requests[0].title, "Choose the file of initial parameters");
+  EXPECT_EQ(picker.requests[0].filter, "Model files (*.mod);;All files (*)");
+  EXPECT_EQ(picker.requests[1].title, "Choose the data file for DUK");
+  EXPECT_TRUE(picker.requests[1].filter.starts_with("Text files (*.txt"));
+  EXPECT_TRUE(picker.requests[1].filter.ends_with(";;All files (*)"));
+  for (const FileRequest& request : picker.requests) EXPECT_EQ(request.folder, "/data/experiment");
   EXPECT_FALSE(logic.use_initial_parameters());
   EXPECT_FALSE(logic.use_alternative_file());
   EXPECT_EQ(settings.initial_parameters_file, "");

@@ -40,6 +40,12 @@ class RecordingOpener : public FileOpener {
   std::vector<std::string> opened, shown;
 };
 
+class NoOpenerForSizing : public FileOpener {
+ public:
+  bool open(const std::string&) override { return true; }
+  bool show_in_folder(const std::string&) override { return true; }
+};
+
 constexpr int kMa = 0, kVolcano = 1, kQq = 2, kFit = 3;
 
 class ResultsWindowTest : public ::testing::Test {
@@ -113,6 +119,19 @@ TEST_F(ResultsWindowTest, ListsTheGenesWithTheirColumnsTopGenesFirst) {
 TEST_F(ResultsWindowTest, AWideWindowShowsEveryColumnWholeAndLeavesThePlotsRoom) {
   show(fixture_path("results/sim1000.tsv"));
   EXPECT_EQ(table()->horizontalScrollBar()->maximum(), 0);
+  EXPECT_GE(window.plot(kMa)->width(), 400);
+}
+
+TEST(ResultsWindowSizing, ResultsReadBeforeTheWindowShowsGetTheSameTableWidth) {
+  // As after a run: the results arrive first, the window opens after.
+  FakeFilePicker picker;
+  NoOpenerForSizing opener;
+  ResultsWindow window(picker, opener);
+  ASSERT_TRUE(window.show_sources(sources_of_file(fixture_path("results/sim1000.tsv"))));
+  window.show();
+  QApplication::processEvents();
+  auto* table = child<QTableView>(&window, "gene_table");
+  EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
   EXPECT_GE(window.plot(kMa)->width(), 400);
 }
 

@@ -8,11 +8,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSettings>
 #include <QTest>
 #include <QTextBrowser>
 #include <memory>
 #include <vector>
 
+#include "held_import_dialog.h"
 #include "support/test_files.h"
 #include "ui/about_box.h"
 #include "ui/help_window.h"
@@ -184,6 +186,31 @@ TEST(Screenshots, ImportDialog) {
   save(&dialog, "import_dialog");
   child<QPushButton>(&dialog, "show_columns")->click();
   save(&dialog, "import_dialog_columns");
+}
+
+TEST(Screenshots, ImportDialogDuringAndAfterAnAbortedImport) {
+  TempDir dir;
+  FakeFilePicker picker;
+  picker.open_answers = {example_data_path("swirl/SwirlSample.txt")};
+  picker.save_answers = {dir.file("swirl.txt")};
+  HeldImportDialog dialog(picker, nullptr);
+  child<QPushButton>(&dialog, "pick_targets")->click();
+  child<QPushButton>(&dialog, "pick_output")->click();
+  bool finished = false;
+  QObject::connect(&dialog, &ImportDialog::import_finished, [&] { finished = true; });
+  dialog.show();
+  child<QPushButton>(&dialog, "import")->click();
+  // Held at its first log line: Abort in Close's place.
+  ASSERT_TRUE(wait_until(
+      [&] { return !child<QPlainTextEdit>(&dialog, "import_log")->toPlainText().isEmpty(); }));
+  save(&dialog, "import_dialog_running");
+  child<QPushButton>(&dialog, "abort")->click();
+  dialog.release();
+  ASSERT_TRUE(wait_until([&] { return finished; }));
+  QCoreApplication::processEvents();
+  save(&dialog, "import_dialog_aborted");
+  // The import remembered its choices; later tests start without them.
+  QSettings("orlo-duk", "orlo-duk-gui").remove("import");
 }
 
 TEST(Screenshots, HelpWindowWithTheManual) {
