@@ -27,6 +27,10 @@ constexpr long kSpareAfterNanoseconds = 50'000;
 // makes two and the others are made in a tree, off the path of the ordered sums.
 constexpr int kWakeUpsPerThread = 2;
 
+// An ordered job wakes a thread for every this many blocks: a thread woken for less work than
+// that costs more in hand-over than it saves, since the ordered sums pace the job.
+constexpr int kOrderedBlocksPerThread = 4;
+
 static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free,
               "the block flags are waited on with futex");
 
@@ -162,7 +166,8 @@ void ThreadPool::run_job(int blocks, FunctionRef<void(int, int, bool)> compute,
   first_failed_block_.store(INT_MAX, std::memory_order_relaxed);
   // As many threads as there are blocks besides the caller's first are woken, two by the caller
   // and the rest by the threads that have joined.
-  wake_ups_left_.store(std::min(blocks - 1, thread_count_ - 1), std::memory_order_relaxed);
+  const int helpers = allow_spare ? std::max(1, blocks / kOrderedBlocksPerThread) : blocks - 1;
+  wake_ups_left_.store(std::min(helpers, thread_count_ - 1), std::memory_order_relaxed);
   job_open_.store(true);  // publishes the job's fields
   generation_.fetch_add(1);
   pass_wake_up_on();
