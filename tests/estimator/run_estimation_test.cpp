@@ -86,7 +86,7 @@ TEST_F(RunEstimation, RunThatConvergesAtOnceRunsSevenIterationsAndWritesEightEvo
   EXPECT_EQ(lines[1].substr(0, 60), "   0     0.3000     0.3000     0.9000    60.0000    60.0000 ");
   for (int row = 0; row <= 7; ++row) {
     SCOPED_TRACE(lines[row + 1]);
-    char number[8];
+    char number[16];
     std::snprintf(number, sizeof number, "%4d ", row);
     EXPECT_EQ(lines[row + 1].substr(0, 5), number);
     // 5 + five parameter fields of 11 + an 18-wide objective + the line end.
