@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "simulation/simulate.h"
 #include "estimator/run_estimation.h"
 #include "run/recording_reporter.h"
 #include "significance/run_significance.h"
+#include "simulation/simulate.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "cli/option_checks.h"
 #include "cli/run_command.h"
-#include "simulation/simulate.h"
 #include "data/line_kind.h"
 #include "run/file_naming.h"
+#include "simulation/simulate.h"
 
 namespace fs = std::filesystem;
 

@@ -6,8 +6,8 @@
 #include "run/console_reporter.h"
 #include "run/file_naming.h"
 #include "run/run_sequence.h"
-#include "statistics/p_value_method.h"
 #include "run/unexpected_failure.h"
+#include "statistics/p_value_method.h"
 
 namespace {
 

@@ -17,7 +17,9 @@ std::string dye_line(const std::vector<Dye>& dyes) {
   return line;
 }
 
-bool is_dye_line(std::string_view line) { return line.substr(0, kDyeLinePrefix.size()) == kDyeLinePrefix; }
+bool is_dye_line(std::string_view line) {
+  return line.substr(0, kDyeLinePrefix.size()) == kDyeLinePrefix;
+}
 
 std::optional<std::vector<Dye>> parse_dye_line(std::string_view line, std::string& error) {
   std::vector<Dye> dyes;

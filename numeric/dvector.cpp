@@ -12,4 +12,4 @@ double* dvector(int nl, int nh) {
   return block + (1 - nl);
 }
 
-void release_dvector(double* v, int nl, int /*nh*/) { delete[] (v - (1 - nl)); }
+void release_dvector(double* v, int nl, int /*nh*/) { delete[](v - (1 - nl)); }

@@ -14,8 +14,8 @@ void frprmn(LineSearchState& state, double* point, int n, double ftol, int& iter
 // Moves `point` to the minimum of `objective` along `direction` (bracket_minimum from t = 0
 // and 1, then brent with state.LINMIN_TOL), replaces `direction` by the displacement taken and
 // writes the minimum to `value`.
-void line_minimize(LineSearchState& state, double* point, double* direction, int n,
-                   double& value, Objective objective);
+void line_minimize(LineSearchState& state, double* point, double* direction, int n, double& value,
+                   Objective objective);
 
 // The objective at line_origin + t * line_direction, evaluated on a trial copy so that an
 // objective that writes to its argument never changes line_origin.

@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "ui/dialog_units.h"
-#include "ui/fit_to_screen.h"
 #include "ui/file_picker.h"
+#include "ui/fit_to_screen.h"
 #include "ui/text_boxes.h"
 
 namespace {

@@ -58,4 +58,3 @@ inline CliResult run_orlo_duk(const std::vector<std::string>& arguments,
   std::fclose(err);
   return result;
 }
-

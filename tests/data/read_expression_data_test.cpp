@@ -1,5 +1,4 @@
 #include "data/read_expression_data.h"
-#include "data/read_text_line.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/read_text_line.h"
 #include "run/recording_reporter.h"
 #include "support/test_files.h"
 
@@ -18,12 +18,10 @@ namespace {
 using Pair = std::pair<float, float>;
 using Pairs = std::vector<Pair>;
 
-
 // One read of `content` into a set that starts as `start`, with its reporter and the text the
 // reader wrote to its diagnostics stream.
 struct Reading {
-  explicit Reading(const std::string& content, ExpressionData start = {})
-      : data(std::move(start)) {
+  explicit Reading(const std::string& content, ExpressionData start = {}) : data(std::move(start)) {
     std::FILE* input = open_text(content);
     std::FILE* diagnostics_stream = std::tmpfile();
     read_expression_data(reporter, input, data, diagnostics_stream);
@@ -75,8 +73,8 @@ struct LineCase {
 
 void expect_lines_read(const std::vector<LineCase>& cases) {
   for (const LineCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.label << ": \"" << c.header << "\" / \"" << c.line
-                                    << "\"");
+    SCOPED_TRACE(testing::Message()
+                 << c.label << ": \"" << c.header << "\" / \"" << c.line << "\"");
     Reading reading(c.header + "\n" + c.line + "\n");
     const ExpressionData& data = reading.data;
     ASSERT_FALSE(reading.reporter.stop_requested()) << reading.reporter.verbose_log();
@@ -153,14 +151,22 @@ TEST(ReadExpressionData, FindsTheColumnsThatTheHeaderDeclares) {
       {"Y family first", "ID Name Y0 X0", "a b 1 2", {{2, 1}}, ""},
       {"bars take no column", "ID Name | X0 | Y0", "a b 1 2", {{1, 2}}, ""},
       {"a family ends at its first gap", "ID Name X0 X2 Y0 Y2", "a b 1 2 3 4", {{1, 3}}, ""},
-      {"the leftmost of a repeated token wins", "ID Name X0 Y0 X0 Y0", "a b 1 2 3 4", {{1, 2}},
-       ""},
+      {"the leftmost of a repeated token wins", "ID Name X0 Y0 X0 Y0", "a b 1 2 3 4", {{1, 2}}, ""},
       {"F1 without F0 declares no flags", "ID Name X0 Y0 F1", "a b 1 2 X", {{1, 2}}, ""},
-      {"N as the last token is no N column", "ID Name X0 Y0 X1 Y1 N", "a b 1 2 - 4 5",
-       {{1, 2}}, ""},
-      {"N before a closing bar is not the last token", "ID Name X0 Y0 N |", "a b 1 - 1",
-       {{1, 0}}, place_holder_message("a,b", 3)},
-      {"N column", "ID Name N X0 Y0 X1 Y1", "a b 2 1 2 - 4", {{1, 2}, {0, 4}},
+      {"N as the last token is no N column",
+       "ID Name X0 Y0 X1 Y1 N",
+       "a b 1 2 - 4 5",
+       {{1, 2}},
+       ""},
+      {"N before a closing bar is not the last token",
+       "ID Name X0 Y0 N |",
+       "a b 1 - 1",
+       {{1, 0}},
+       place_holder_message("a,b", 3)},
+      {"N column",
+       "ID Name N X0 Y0 X1 Y1",
+       "a b 2 1 2 - 4",
+       {{1, 2}, {0, 4}},
        place_holder_message("a,b", 5)},
       {"N column ignores the flags", "ID Name N X0 Y0 F0", "a b 1 1 2 X", {{1, 2}}, ""},
   });
@@ -175,11 +181,17 @@ TEST(ReadExpressionData, UsesTheNColumnAsTheNumberOfPairsToRead) {
       {"negative", header, "a b -1 1 2 3 4", {}, ""},
       {"not a number", header, "a b abc 1 2 3 4", {}, ""},
       {"place holder", header, "a b - 1 2 3 4", {}, ""},
-      {"more than the header's pairs uses all of them", header, "a b 3 1 2 3 4",
-       {{1, 2}, {3, 4}}, ""},
+      {"more than the header's pairs uses all of them",
+       header,
+       "a b 3 1 2 3 4",
+       {{1, 2}, {3, 4}},
+       ""},
       {"beyond the int range", header, "a b 99999999999 1 2 3 4", {{1, 2}, {3, 4}}, ""},
       {"below the int range", header, "a b -99999999999 1 2 3 4", {}, ""},
-      {"missing tokens are place holders", header, "a b 2 1 2 3", {{1, 2}, {3, 0}},
+      {"missing tokens are place holders",
+       header,
+       "a b 2 1 2 3",
+       {{1, 2}, {3, 0}},
        place_holder_message("a,b", 6)},
       {"a missing N token reads no pair", header, "a b", {}, ""},
   });
@@ -198,8 +210,11 @@ TEST(ReadExpressionData, DropsPairsThatAreFlaggedOrHoldAPlaceHolderWithoutAnNCol
       {"place holder in the last column", two_pairs, "a b 1 2 3 -", {{1, 2}}, ""},
       {"place holder in X", two_pairs, "a b - 2 3 4", {{3, 4}}, ""},
       {"missing tokens are place holders", two_pairs, "a b 1 2 3", {{1, 2}}, ""},
-      {"a negative value is no place holder", two_pairs, "a b -5 2 -0.5 4",
-       {{-5, 2}, {-0.5f, 4}}, ""},
+      {"a negative value is no place holder",
+       two_pairs,
+       "a b -5 2 -0.5 4",
+       {{-5, 2}, {-0.5f, 4}},
+       ""},
   });
 }
 
@@ -208,8 +223,11 @@ TEST(ReadExpressionData, ConvertsWholeFieldsToSinglePrecision) {
   expect_lines_read({
       {"exponent", header, "a b 1e3 -3.5", {{1000, -3.5f}}, ""},
       {"rounded to single precision", header, "a b 0.1 19364.47", {{0.1f, 19364.47f}}, ""},
-      {"just above the largest float rounds to it", header, "a b 3.4028235e38 1",
-       {{FLT_MAX, 1}}, ""},
+      {"just above the largest float rounds to it",
+       header,
+       "a b 3.4028235e38 1",
+       {{FLT_MAX, 1}},
+       ""},
       {"below the smallest float rounds to zero", header, "a b 1e-50 1", {{0, 1}}, ""},
   });
 }
@@ -225,7 +243,8 @@ TEST(ReadExpressionData, RefusesAFieldThatIsNoFiniteIntensityNamingLineAndColumn
        "column 3 (X0): '19364,47' is not a number: write the decimal point as '.' (19364.47)"},
       {"g a nan 1", "column 3 (X0): 'nan' is not a finite number"},
       {"g a 1 -inf", "column 4 (Y0): '-inf' is not a finite number"},
-      {"g a 1e39 1", "column 3 (X0): '1e39' is beyond the range of intensities (up to about 3.4e38)"},
+      {"g a 1e39 1",
+       "column 3 (X0): '1e39' is beyond the range of intensities (up to about 3.4e38)"},
       {"g a 1 1e400",
        "column 4 (Y0): '1e400' is beyond the range of intensities (up to about 3.4e38)"},
       {"g a -x 1", "column 3 (X0): '-x' is not a number"},
@@ -377,8 +396,8 @@ TEST(ReadExpressionData, ReportsFoundZeroGenesForAFileWithoutGenes) {
 }
 
 TEST(ReadExpressionData, ReadsTheSameDataWhateverTheLineEnds) {
-  const std::vector<std::string> lines = {"ID Name X0 Y0 X1 Y1", "", "# note", "a b 1 2 3 4", "",
-                                          "c d 5 6 7 8"};
+  const std::vector<std::string> lines = {"ID Name X0 Y0 X1 Y1", "", "# note",
+                                          "a b 1 2 3 4",         "", "c d 5 6 7 8"};
   auto joined = [&lines](const std::vector<std::string>& ends) {
     std::string content;
     for (std::size_t k = 0; k < lines.size(); ++k) content += lines[k] + ends[k % ends.size()];
@@ -490,18 +509,16 @@ TEST(ReadExpressionData, ReadsTheSwirlExperiment) {
   EXPECT_EQ(data.x_flat.size(), 4u * 8448u);
   EXPECT_EQ(data.name_1[0], "control");
   EXPECT_EQ(data.name_2[0], "geno1");
-  EXPECT_EQ(pairs_of(data, 0),
-            (Pairs{{19364.47f, 21846.26f},
-                   {19103.77f, 16002.72f},
-                   {2813.16f, 2641.56f},
-                   {19833.65f, 14006.54f}}));
+  EXPECT_EQ(pairs_of(data, 0), (Pairs{{19364.47f, 21846.26f},
+                                      {19103.77f, 16002.72f},
+                                      {2813.16f, 2641.56f},
+                                      {19833.65f, 14006.54f}}));
   EXPECT_EQ(data.name_1.back(), "fc24h12");
   EXPECT_EQ(data.name_2.back(), "27-P24");
-  EXPECT_EQ(pairs_of(data, 8447),
-            (Pairs{{5598.6f, 8472.857f},
-                   {7441.447f, 6659.355f},
-                   {4147.128f, 5508.686f},
-                   {4079.481f, 2310.456f}}));
+  EXPECT_EQ(pairs_of(data, 8447), (Pairs{{5598.6f, 8472.857f},
+                                         {7441.447f, 6659.355f},
+                                         {4147.128f, 5508.686f},
+                                         {4079.481f, 2310.456f}}));
   EXPECT_EQ(reporter.verbose_log(), "Found 8448 genes\r\n");
 }
 

@@ -133,8 +133,8 @@ TEST(EndToEnd, FittedParametersMaximiseTheLikelihoodAndChangedGenesRankFirst) {
 
   // The genes simulated with a fourfold change are the ones with the largest lambda.
   int without_result = 0;
-  const std::vector<GeneResult> results = read_results(read_file(settings.output_file),
-                                                       &without_result);
+  const std::vector<GeneResult> results =
+      read_results(read_file(settings.output_file), &without_result);
   ASSERT_EQ(results.size(), 300u);
   EXPECT_EQ(without_result, 0);
   std::vector<int> order(results.size());
@@ -144,7 +144,8 @@ TEST(EndToEnd, FittedParametersMaximiseTheLikelihoodAndChangedGenesRankFirst) {
   const int changed_count =
       static_cast<int>(std::count(truly_changed.begin(), truly_changed.end(), true));
   int truly_changed_in_top = 0;
-  for (int rank = 0; rank < changed_count; ++rank) truly_changed_in_top += truly_changed[order[rank]];
+  for (int rank = 0; rank < changed_count; ++rank)
+    truly_changed_in_top += truly_changed[order[rank]];
   EXPECT_GT(changed_count, 20);
   EXPECT_GE(truly_changed_in_top, changed_count * 9 / 10);
 }

@@ -18,4 +18,5 @@ struct SimulationRecipe {
 
 // The file's text: "ID Name X0 Y0 ..." and one line per gene.
 // When `changed` is given it receives, per gene, whether its Y mean differs from its X mean.
-std::string simulated_data_text(const SimulationRecipe& recipe, std::vector<bool>* changed = nullptr);
+std::string simulated_data_text(const SimulationRecipe& recipe,
+                                std::vector<bool>* changed = nullptr);

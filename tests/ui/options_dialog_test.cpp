@@ -139,7 +139,7 @@ TEST_F(OptionsDialogTest, ToleranceEditKeepsTheTextAsTypedAndSaysWhenItIsNoToler
                         {"0,5", 0.00025, "Use a point as the decimal mark"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    edit->setText(c.typed);  // as pasted
+    edit->setText(c.typed);            // as pasted
     EXPECT_EQ(edit->text(), c.typed);  // nothing removed
     EXPECT_EQ(settings.tolerance, c.stored);
     EXPECT_EQ(problem->isVisible(), c.problem[0] != '\0');
