@@ -2,37 +2,15 @@
 // its minimum of seven master iterations (a tolerance no change can miss), and DUK on the model
 // that run wrote.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
+#include "bench/bench_fixtures.h"
 #include "estimator/run_estimation.h"
 #include "run/recording_reporter.h"
 #include "significance/run_significance.h"
-#include "simulation/simulate.h"
 
 namespace {
-
-// A simulated data file of `genes` genes in a folder of its own, removed afterwards.
-class SimulatedFile {
- public:
-  explicit SimulatedFile(int genes) {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("orlo_duk_bench_" + std::to_string(::getpid()) + "_" + std::to_string(genes));
-    std::filesystem::create_directories(folder_);
-    SimulationSettings settings;
-    settings.gene_count = genes;
-    write_simulation(settings, data());
-  }
-  ~SimulatedFile() { std::filesystem::remove_all(folder_); }
-  std::string data() const { return (folder_ / "data.txt").string(); }
-  std::string model() const { return (folder_ / "data.mod").string(); }
-  std::string output() const { return (folder_ / "data.sig").string(); }
-
- private:
-  std::filesystem::path folder_;
-};
 
 EstimationRequest seven_iterations(const SimulatedFile& file) {
   EstimationRequest request;
