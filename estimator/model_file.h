@@ -31,8 +31,8 @@ void write_model_file(std::FILE* stream, const double* model);
 //   before the call, and the file is refused.
 // - An entry 4 or 5 equal to zero afterwards becomes 0.0001 (entries 1..3 are never adjusted).
 // - The per-gene section applies to ws.data->gene_count genes, but never beyond the sizes of
-//   ws.mu_x and ws.mu_y; with ws.data == nullptr it is skipped. It stops at the first token that
-//   is not a number or at the end of the file: the fields not yet read keep their means.
+//   ws.mu_x and ws.mu_y; with ws.data == nullptr it is skipped. Reading ends quietly where the
+//   numbers run out (a word, or the file's end); genes past that point keep their means.
 // - Line ends "\n", "\r\n" and a lone "\r" read alike (the number formats treat "\r" as white
 //   space, and the skipped lines are read with read_text_line).
 std::string read_model_file(std::FILE* stream, FitWorkspace& ws);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "statistics/special_functions.h"
+#include "statistics/distribution_math.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "statistics/special_functions.h"
+#include "statistics/distribution_math.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ void expect_relative(double actual, double expected, double tolerance) {
       << "actual " << actual << ", expected " << expected;
 }
 
-TEST(SpecialFunctions, PolygammaFunctionsMatchR) {
+TEST(DistributionMath, PolygammaFunctionsMatchR) {
   struct Case {
     double x, digamma, trigamma, tetragamma;
   };
@@ -45,7 +45,7 @@ TEST(SpecialFunctions, PolygammaFunctionsMatchR) {
   EXPECT_TRUE(std::isnan(trigamma(-1.0)));
 }
 
-TEST(SpecialFunctions, TrigammaInverseMatchesLimmaAndInvertsTrigamma) {
+TEST(DistributionMath, TrigammaInverseMatchesLimmaAndInvertsTrigamma) {
   const std::vector<std::pair<double, double>> cases = {{1e-7, 1e7},
                                                         {0.01, 1.0049916668194319e+02},
                                                         {0.5, 2.4599529483523073e+00},
@@ -59,7 +59,7 @@ TEST(SpecialFunctions, TrigammaInverseMatchesLimmaAndInvertsTrigamma) {
   }
 }
 
-TEST(SpecialFunctions, StudentTTailsMatchRIncludingFractionalAndHugeDegreesOfFreedom) {
+TEST(DistributionMath, StudentTTailsMatchRIncludingFractionalAndHugeDegreesOfFreedom) {
   struct Case {
     double t, df, p;
   };
@@ -82,7 +82,7 @@ TEST(SpecialFunctions, StudentTTailsMatchRIncludingFractionalAndHugeDegreesOfFre
   EXPECT_TRUE(std::isnan(t_two_sided_p(std::nan(""), 4)));
 }
 
-TEST(SpecialFunctions, IncompleteBetaMatchesROnBothSidesOfTheMean) {
+TEST(DistributionMath, IncompleteBetaMatchesROnBothSidesOfTheMean) {
   expect_relative(incomplete_beta(0.2, 2.5, 0.5), 0.0065662718275630054, kRelativeTolerance);
   expect_relative(incomplete_beta(0.7, 2.5, 0.5), 0.2031106637200546516, kRelativeTolerance);
   expect_relative(incomplete_beta(0.999, 2.5, 0.5), 0.9463423453081865055, kRelativeTolerance);

@@ -1,6 +1,6 @@
 #pragma once
 
-// The special functions that the moderated tests need, in double precision.
+// The gamma-family and Student-t functions the moderated tests need, in double precision.
 
 // psi(x) = d/dx ln Gamma(x), for x > 0.
 double digamma(double x);

@@ -1,4 +1,4 @@
-#include "statistics/special_functions.h"
+#include "statistics/distribution_math.h"
 
 #include <cmath>
 #include <limits>
