@@ -39,12 +39,15 @@ inline CliResult run_orlo_duk(const std::vector<std::string>& arguments,
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
+    // The program is opened before privileges drop: the build tree may lie in a folder that
+    // only root may enter (a checkout in a fresh mktemp folder is one).
+    const int program = open(argv[0], O_RDONLY | O_CLOEXEC);
     const int no_input = open("/dev/null", O_RDONLY);
-    if (no_input < 0 || dup2(no_input, 0) < 0 || dup2(fileno(out), 1) < 0 ||
+    if (program < 0 || no_input < 0 || dup2(no_input, 0) < 0 || dup2(fileno(out), 1) < 0 ||
         dup2(fileno(err), 2) < 0 || chdir(work_dir.c_str()) != 0 ||
         (unprivileged && !drop_privileges()))
       _exit(127);
-    execv(argv[0], argv.data());
+    fexecve(program, argv.data(), environ);
     _exit(127);
   }
   int wait_status = 0;
