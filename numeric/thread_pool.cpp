@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <climits>
 #include <ctime>
 
@@ -30,6 +31,27 @@ constexpr int kWakeUpsPerThread = 2;
 // An ordered job wakes a thread for every this many blocks: a thread woken for less work than
 // that costs more in hand-over than it saves, since the ordered sums pace the job.
 constexpr int kOrderedBlocksPerThread = 4;
+
+// A thread that waits first watches the flag this long before it sleeps in the kernel: a fit
+// hands out a job every few tens of microseconds and the calling thread waits for blocks
+// that take a few microseconds, while a sleeping thread takes about as long again to be woken
+// (longer in a virtual machine). Watching is bounded, so on a busy machine a waiting thread
+// gives its core back within this time, as a sleeping one would.
+constexpr long kWatchNanoseconds = 30'000;
+
+// Watches `flag` while it holds `expected`, at most kWatchNanoseconds; true when it changed.
+bool watch(const std::atomic<int>& flag, int expected) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::nanoseconds(kWatchNanoseconds);
+  for (;;) {
+    for (int k = 0; k < 32; ++k) {
+      if (flag.load(std::memory_order_acquire) != expected) return true;
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
+    }
+    if (std::chrono::steady_clock::now() >= until) return false;
+  }
+}
 
 static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free,
               "the block flags are waited on with futex");
@@ -105,7 +127,10 @@ void ThreadPool::pass_wake_up_on() {
   while (wake < kWakeUpsPerThread && wake_ups_left_.fetch_sub(1, std::memory_order_relaxed) > 0) {
     ++wake;
   }
-  if (wake > 0) futex_wake(generation_, wake);
+  // Threads that watch for the job find it by themselves; a system call only for sleepers. A
+  // thread that goes to sleep after this look still finds the new generation, since the kernel
+  // compares it before the thread sleeps.
+  if (wake > 0 && sleepers_.load() > 0) futex_wake(generation_, wake);
 }
 
 void ThreadPool::compute_blocks(int worker) {
@@ -121,7 +146,10 @@ void ThreadPool::worker_loop(int worker) {
   for (;;) {
     const int generation = generation_.load();
     if (generation == seen) {
+      if (watch(generation_, seen)) continue;
+      sleepers_.fetch_add(1);
       futex_wait(generation_, seen, 0);
+      sleepers_.fetch_sub(1);
       continue;
     }
     if (stopping_.load()) return;
@@ -178,6 +206,7 @@ void ThreadPool::run_job(int blocks, FunctionRef<void(int, int, bool)> compute,
   for (int block = 0; block < blocks && !failure; ++block) {
     bool spare = false;
     bool waited = false;
+    bool watched = false;
     while (!spare && block_done_[block].load(std::memory_order_acquire) != kBlockDone) {
       const int mine = next_block_.fetch_add(1, std::memory_order_relaxed);
       if (mine < blocks) {
@@ -191,11 +220,15 @@ void ThreadPool::run_job(int blocks, FunctionRef<void(int, int, bool)> compute,
           first_failed_block_.store(-1, std::memory_order_relaxed);
         }
         if (failure) break;
+      } else if (!watched) {
+        watched = true;  // the block is usually a few microseconds away
+        watch(block_done_[block], kBlockPending);
       } else {
         int expected = kBlockPending;
         block_done_[block].compare_exchange_strong(expected, kBlockAwaited);
         if (expected != kBlockDone) {
-          futex_wait(block_done_[block], kBlockAwaited, allow_spare ? kSpareAfterNanoseconds : 0);
+          futex_wait(block_done_[block], kBlockAwaited,
+                     allow_spare ? kSpareAfterNanoseconds - kWatchNanoseconds : 0);
         }
         waited = true;
       }

@@ -13,8 +13,10 @@ int usable_core_count();
 
 // A fixed team of threads for per-gene work. A job is a number of blocks; threads take blocks in
 // increasing order, one at a time, and the calling thread takes part, so a thread that wakes late
-// only finds fewer blocks left. Threads sleep in the kernel (futex) between jobs, and the caller
-// sleeps when it must wait for a block another thread is computing: no thread ever spins, and no
+// only finds fewer blocks left. A thread that waits, for the next job or (the caller) for a block
+// another thread is computing, watches for it a few tens of microseconds and then sleeps in the
+// kernel (futex): the short watch spares the wake-up between the closely spaced jobs of a fit,
+// and since it is bounded no thread holds a core long that the machine wants for other work. No
 // lock is held while work is handed over, so a busy machine that pauses a thread only delays the
 // work, never stops the others.
 //
@@ -85,6 +87,7 @@ class ThreadPool {
   std::atomic<int> active_{0};  // threads other than the caller inside the current job
   std::atomic<bool> stopping_{false};
   std::atomic<int> wake_ups_left_{0};  // threads still to be woken for the current job
+  std::atomic<int> sleepers_{0};       // threads asleep in the kernel (or about to be)
 
   // The current job, valid while a for_each_block_in_order call runs.
   int blocks_ = 0;
