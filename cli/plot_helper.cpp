@@ -59,8 +59,8 @@ int hand_plot_to_helper(char** argv) {
   std::fflush(nullptr);
   execv(helper.c_str(), argv);
   const int reason = errno;
-  return fail("cannot run " + helper.string() + ", the program that draws the plots: " +
-              std::strerror(reason) + "; this installation of orlo-duk is damaged; install it " +
-              "again");
+  return fail("cannot run " + helper.string() +
+              ", the program that draws the plots: " + std::strerror(reason) +
+              "; this installation of orlo-duk is damaged; install it " + "again");
 #endif
 }

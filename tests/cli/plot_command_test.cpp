@@ -151,19 +151,21 @@ TEST(PlotCommand, WithoutItsDrawingProgramSaysWhereItLookedAndWritesNothing) {
   const std::string program = (folder / "orlo-duk").string();
   const std::string helper = (folder / "orlo-duk-plot").string();
   std::filesystem::copy_file(ORLO_DUK_CLI_PATH, program);
-  const std::vector<std::string> arguments = {"plot", fixture_path("results/small.tsv"), "--kind",
-                                              "ma", "-o", "ma.svg"};
+  const std::vector<std::string> arguments = {
+      "plot", fixture_path("results/small.tsv"), "--kind", "ma", "-o", "ma.svg"};
 
   const CliResult missing = run_program(program, arguments, folder);
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.out, "");
-  EXPECT_TRUE(missing.err.starts_with("orlo-duk plot: orlo-duk-plot, the program that draws the "
-                                      "plots, is missing (looked for " +
-                                      helper + " and "))
+  EXPECT_TRUE(
+      missing.err.starts_with("orlo-duk plot: orlo-duk-plot, the program that draws the "
+                              "plots, is missing (looked for " +
+                              helper + " and "))
       << missing.err;
-  EXPECT_TRUE(missing.err.ends_with("/orlo-duk/orlo-duk-plot): this installation of orlo-duk is "
-                                    "incomplete; install it again, or in a build folder build "
-                                    "the target orlo-duk-plot\n"))
+  EXPECT_TRUE(
+      missing.err.ends_with("/orlo-duk/orlo-duk-plot): this installation of orlo-duk is "
+                            "incomplete; install it again, or in a build folder build "
+                            "the target orlo-duk-plot\n"))
       << missing.err;
 
   write_file(helper, "not a program\n");
