@@ -150,7 +150,7 @@ void add_text_option(CLI::App& app, const std::string& names, TextOption& target
 
 }  // namespace
 
-int run_cli(int argc, char** argv) {
+int run_cli(int argc, char** argv, const PlotRunner& run_plot) {
   CLI::App app{kProgramDescription, "orlo-duk"};
   app.set_version_flag("--version", std::string("orlo-duk ") + ORLO_DUK_VERSION,
                        "Print the version and exit");

@@ -24,9 +24,5 @@ void take_fit_inputs_beside_results(PlotCommandOptions& options);
 std::vector<std::string> plot_options_problems(const PlotCommandOptions& options,
                                                const std::vector<std::string>& arguments);
 
-// Reads the inputs, draws the plot and writes it: 0 on success, 1 after a message on standard
-// error. Runs without a display (Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise).
-int run_plot(const PlotCommandOptions& options);
-
 // Whether this build can draw plots (it cannot without Qt).
 bool plots_available();

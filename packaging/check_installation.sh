@@ -2,10 +2,11 @@
 # Checks an installed tree, as `cmake --install` or the Debian package leaves it:
 #   packaging/check_installation.sh PREFIX VERSION GUI
 # PREFIX holds bin/ and share/; VERSION is the version the programs must report; GUI (ON or
-# OFF) says whether the desktop program belongs to it. The man pages, the manual, the licence,
-# the desktop entry and its icons must be in place, the desktop program must open the manual
-# installed beside it, and the command-line program must run its demo. Nothing outside a scratch
-# folder is changed.
+# OFF) says whether the desktop program and the plots belong to it. The man pages, the manual,
+# the licence, the desktop entry and its icons must be in place, the desktop program must open
+# the manual installed beside it, and the command-line program must run its demo, load no Qt
+# itself and draw a plot through its helper in libexec. Nothing outside a scratch folder is
+# changed.
 set -euo pipefail
 
 prefix=$(realpath "$1")
@@ -19,11 +20,13 @@ fail() { echo "installation check: $*" >&2; failures=$((failures + 1)); }
 expected=(bin/orlo-duk share/man/man1/orlo-duk.1.gz share/doc/orlo-duk/copyright
           share/doc/orlo-duk/changelog.gz share/orlo-duk/orlo-duk-manual.html)
 if [ "$gui" = ON ]; then
-  expected+=(bin/orlo-duk-gui share/man/man1/orlo-duk-gui.1.gz
+  expected+=(bin/orlo-duk-gui libexec/orlo-duk/orlo-duk-plot share/man/man1/orlo-duk-gui.1.gz
              share/applications/orlo-duk.desktop share/icons/hicolor/48x48/apps/orlo-duk.png
              share/icons/hicolor/256x256/apps/orlo-duk.png)
 else
-  [ ! -e "$prefix/bin/orlo-duk-gui" ] || fail "bin/orlo-duk-gui installed by a build without it"
+  for file in bin/orlo-duk-gui libexec/orlo-duk/orlo-duk-plot; do
+    [ ! -e "$prefix/$file" ] || fail "$file installed by a build without Qt"
+  done
 fi
 for file in "${expected[@]}"; do
   [ -s "$prefix/$file" ] || fail "$file is missing"
@@ -68,6 +71,19 @@ cli_version=$("$prefix/bin/orlo-duk" --version) || fail "orlo-duk --version fail
 (cd "$scratch" && "$prefix/bin/orlo-duk" demo --quiet demo >demo.log 2>&1) ||
   { cat "$scratch/demo.log" >&2; fail "orlo-duk demo failed"; }
 [ -s "$scratch/demo/demo.sig" ] || fail "orlo-duk demo wrote no demo.sig"
+
+# Only the plot helper maps Qt: a run of orlo-duk needs no more memory than its data.
+libraries=$(ldd "$prefix/bin/orlo-duk") || fail "ldd cannot read bin/orlo-duk"
+[[ $libraries != *libQt6* ]] || fail "bin/orlo-duk links Qt: $libraries"
+if [ "$gui" = ON ] && [ -s "$scratch/demo/demo.sig" ]; then
+  if ! (cd "$scratch" && "$prefix/bin/orlo-duk" plot demo/demo.sig --kind ma -o ma.svg \
+          >plot.log 2>&1); then
+    cat "$scratch/plot.log" >&2
+    fail "orlo-duk plot failed"
+  elif ! head -c 5 "$scratch/ma.svg" | grep -q '^<?xml'; then
+    fail "orlo-duk plot wrote no SVG file"
+  fi
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "installation check: $failures check(s) failed in $prefix" >&2

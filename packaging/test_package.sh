@@ -6,7 +6,8 @@
 # installed the way a user installs it, `apt install ./PACKAGE.deb`, into a fresh Debian 12 root
 # that mmdebstrap makes in a scratch folder (no container: a chroot, its mounts undone at the
 # end), where apt has to bring in every dependency; there it passes check_installation.sh in
-# /usr (which runs `orlo-duk demo`), and is purged without leaving its programs behind.
+# /usr (which runs `orlo-duk demo` and `orlo-duk plot`), and is purged without leaving its
+# programs behind.
 # ORLO_DUK_FRESH_ROOT=0 leaves that step out (it fetches about 100 MB from the Debian mirror).
 set -euo pipefail
 
@@ -47,7 +48,7 @@ fresh_root_test() {
     --customize-hook="chroot \"\$1\" sh -c 'cd /tmp && apt install -y -q ./$name'" \
     --customize-hook="chroot \"\$1\" /tmp/check_installation.sh /usr $(field Version) $gui" \
     --customize-hook='chroot "$1" apt purge -y -q orlo-duk' \
-    --customize-hook='! ls "$1"/usr/bin/orlo-duk* 2>/dev/null' \
+    --customize-hook='! ls -d "$1"/usr/bin/orlo-duk* "$1"/usr/libexec/orlo-duk 2>/dev/null | grep -q .' \
     bookworm /dev/null
 }
 

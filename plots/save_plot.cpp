@@ -22,15 +22,6 @@ constexpr double kPointsPerInch = 72.0;
 // The PDF's resolution: fine enough that no rounding of positions shows in print.
 constexpr int kPdfResolution = 1200;
 
-bool ends_with_ignoring_case(const std::string& text, const std::string& ending) {
-  if (text.size() < ending.size()) return false;
-  for (std::size_t k = 0; k < ending.size(); ++k)
-    if (std::tolower(static_cast<unsigned char>(text[text.size() - ending.size() + k])) !=
-        ending[k])
-      return false;
-  return true;
-}
-
 // Draws the figure on a device whose coordinates are scaled to points.
 void paint_in_points(QPaintDevice& device, const PlotFigure& figure, const PlotPage& page,
                      double device_units_per_point, const PlotDecorations* decorations) {
@@ -71,13 +62,6 @@ void fix_creation_date(QByteArray& pdf) {
 }
 
 }  // namespace
-
-PlotFormat plot_format_of(const std::string& path) {
-  if (ends_with_ignoring_case(path, ".svg")) return PlotFormat::svg;
-  if (ends_with_ignoring_case(path, ".png")) return PlotFormat::png;
-  if (ends_with_ignoring_case(path, ".pdf")) return PlotFormat::pdf;
-  return PlotFormat::unknown;
-}
 
 std::string save_plot(const PlotFigure& figure, const std::string& path, const PlotPage& page,
                       const PlotDecorations* decorations) {

@@ -12,25 +12,25 @@
 #include "support/test_files.h"
 #include "support/unprivileged.h"
 
-// What one run of the built orlo-duk program did.
+// What one run of a program did.
 struct CliResult {
   int status = -1;  // the exit status; 128 + the signal number when a signal ended it
   std::string out;
   std::string err;
 };
 
-// Runs the built program with `arguments` in `work_dir`, standard input empty, and captures
-// its exit status and both output streams. Not a terminal, so no progress bar is drawn. With
+// Runs `program` with `arguments` in `work_dir`, standard input empty, and captures its exit
+// status and both output streams. Not a terminal, so no progress bar is drawn. With
 // `unprivileged`, a test that runs as root runs the program as an ordinary user, for whom file
 // permissions hold.
-inline CliResult run_orlo_duk(const std::vector<std::string>& arguments,
-                              const std::filesystem::path& work_dir, bool unprivileged = false) {
+inline CliResult run_program(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::filesystem::path& work_dir, bool unprivileged = false) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   CliResult result;
   if (out == nullptr || err == nullptr) return result;
 
-  std::vector<std::string> words = {ORLO_DUK_CLI_PATH};
+  std::vector<std::string> words = {program};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -41,13 +41,13 @@ inline CliResult run_orlo_duk(const std::vector<std::string>& arguments,
   if (child == 0) {
     // The program is opened before privileges drop: the build tree may lie in a folder that
     // only root may enter (a checkout in a fresh mktemp folder is one).
-    const int program = open(argv[0], O_RDONLY | O_CLOEXEC);
+    const int executable = open(argv[0], O_RDONLY | O_CLOEXEC);
     const int no_input = open("/dev/null", O_RDONLY);
-    if (program < 0 || no_input < 0 || dup2(no_input, 0) < 0 || dup2(fileno(out), 1) < 0 ||
+    if (executable < 0 || no_input < 0 || dup2(no_input, 0) < 0 || dup2(fileno(out), 1) < 0 ||
         dup2(fileno(err), 2) < 0 || chdir(work_dir.c_str()) != 0 ||
         (unprivileged && !drop_privileges()))
       _exit(127);
-    fexecve(program, argv.data(), environ);
+    fexecve(executable, argv.data(), environ);
     _exit(127);
   }
   int wait_status = 0;
@@ -60,4 +60,10 @@ inline CliResult run_orlo_duk(const std::vector<std::string>& arguments,
   std::fclose(out);
   std::fclose(err);
   return result;
+}
+
+// run_program on the built orlo-duk.
+inline CliResult run_orlo_duk(const std::vector<std::string>& arguments,
+                              const std::filesystem::path& work_dir, bool unprivileged = false) {
+  return run_program(ORLO_DUK_CLI_PATH, arguments, work_dir, unprivileged);
 }

@@ -1,7 +1,9 @@
-// "orlo-duk plot" run as a user runs it, in a fresh folder without a display.
+// "orlo-duk plot" run as a user runs it, in a fresh folder without a display: the built
+// orlo-duk, which checks the options and hands the drawing to orlo-duk-plot beside it.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -138,5 +140,41 @@ TEST(PlotCommand, HelpNamesTheKindsAndTheCut) {
     EXPECT_NE(result.out.find(text), std::string::npos) << text;
   const CliResult overview = run_orlo_duk({"--help"}, dir.path());
   EXPECT_NE(overview.out.find("orlo-duk plot RESULTS"), std::string::npos);
+}
+
+// orlo-duk draws through orlo-duk-plot, found beside it or in the installation's libexec
+// folder. Copied alone into a folder, it has none; a helper it cannot execute does no better.
+// Either way: one message that names the places, status 1, no plot.
+TEST(PlotCommand, WithoutItsDrawingProgramSaysWhereItLookedAndWritesNothing) {
+  TempDir dir;
+  const std::filesystem::path folder = std::filesystem::canonical(dir.path());
+  const std::string program = (folder / "orlo-duk").string();
+  const std::string helper = (folder / "orlo-duk-plot").string();
+  std::filesystem::copy_file(ORLO_DUK_CLI_PATH, program);
+  const std::vector<std::string> arguments = {
+      "plot", fixture_path("results/small.tsv"), "--kind", "ma", "-o", "ma.svg"};
+
+  const CliResult missing = run_program(program, arguments, folder);
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_TRUE(
+      missing.err.starts_with("orlo-duk plot: orlo-duk-plot, the program that draws the "
+                              "plots, is missing (looked for " +
+                              helper + " and "))
+      << missing.err;
+  EXPECT_TRUE(
+      missing.err.ends_with("/orlo-duk/orlo-duk-plot): this installation of orlo-duk is "
+                            "incomplete; install it again, or in a build folder build "
+                            "the target orlo-duk-plot\n"))
+      << missing.err;
+
+  write_file(helper, "not a program\n");
+  const CliResult unrunnable = run_program(program, arguments, folder);
+  EXPECT_EQ(unrunnable.status, 1);
+  EXPECT_EQ(unrunnable.out, "");
+  EXPECT_EQ(unrunnable.err, "orlo-duk plot: cannot run " + helper +
+                                ", the program that draws the plots: Permission denied; this "
+                                "installation of orlo-duk is damaged; install it again\n");
+  EXPECT_FALSE(std::filesystem::exists(folder / "ma.svg"));
 }
 #endif
