@@ -29,14 +29,6 @@ void take_fit_inputs_beside_results(PlotCommandOptions& options) {
     options.data_file = base + kOutputSuffix;
 }
 
-bool plots_available() {
-#ifdef ORLO_DUK_HAS_PLOTS
-  return true;
-#else
-  return false;
-#endif
-}
-
 std::vector<std::string> plot_options_problems(const PlotCommandOptions& options,
                                                const std::vector<std::string>& arguments) {
   std::vector<std::string> problems;

@@ -23,6 +23,3 @@ void take_fit_inputs_beside_results(PlotCommandOptions& options);
 // Every bad flag, one message each, before anything is read; empty when the plot can start.
 std::vector<std::string> plot_options_problems(const PlotCommandOptions& options,
                                                const std::vector<std::string>& arguments);
-
-// Whether this build can draw plots (it cannot without Qt).
-bool plots_available();
